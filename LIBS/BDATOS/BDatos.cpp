@@ -1,0 +1,1 @@
+// Motor de ficheros de registros (provisional).

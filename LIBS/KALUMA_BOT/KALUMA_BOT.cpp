@@ -1,0 +1,1 @@
+// Juego de objetos de pantalla (provisional).

@@ -1,0 +1,2 @@
+// Servicios de ficheros del DOS (provisional).
+#include "dos_ficheros.h"

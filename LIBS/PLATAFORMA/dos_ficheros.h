@@ -1,0 +1,61 @@
+// Servicios de ficheros, disco y directorio del DOS. Esta parte no depende de SDL2 ni de libpng,
+// de modo que el motor de ficheros de registros y la herramienta de datos la usan solos.
+//
+// Las rutas son del DOS y relativas al directorio de trabajo ("datos\alum.dbf"): la barra
+// invertida pasa a ser '/', y cada componente que ya existe se busca sin distinguir mayusculas.
+// Un fichero que se abre para leer se busca en el directorio de trabajo y despues en el arbol de
+// instalacion; los ficheros se crean en el directorio de trabajo.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// Directorio de trabajo y arbol de instalacion (por omision, el directorio actual y el
+// ALUMNOS_INSTALACION de la compilacion).
+void dos_pon_directorios(const std::string& trabajo, const std::string& instalacion);
+const std::string& dos_directorio_trabajo(void);
+const std::string& dos_directorio_instalacion(void);
+
+// Ruta de Linux para una ruta del DOS. para_crear: la ruta donde se crearia (trabajo); si no,
+// la del fichero existente (trabajo y luego instalacion), o la de trabajo si no existe.
+std::string dos_ruta(const char* ruta_dos, bool para_crear = false);
+
+// fopen del DOS: en modo texto (sin "b") cada '\n' escrito sale como CR LF y CR LF se lee como
+// '\n'. Los modos "r" y "r+" buscan el fichero tambien en la instalacion.
+FILE* dos_fopen(const char* ruta_dos, const char* modo);
+
+int dos_access(const char* ruta_dos, int modo);  // 0 si existe (modo 0), -1 si no
+int chsize(int descriptor, long tamano);          // 0 o -1
+int dos_remove(const char* ruta_dos);
+int dos_rename(const char* antigua, const char* nueva);
+int dos_mkdir(const char* ruta_dos);
+
+// Busqueda en un directorio ("datos\*.*"); atributo 0: solo ficheros normales.
+#define FA_RDONLY 0x01
+#define FA_HIDDEN 0x02
+#define FA_SYSTEM 0x04
+#define FA_LABEL 0x08
+#define FA_DIREC 0x10
+#define FA_ARCH 0x20
+struct ffblk {
+    char ff_reserved[21];
+    char ff_attrib;
+    unsigned short ff_ftime;
+    unsigned short ff_fdate;
+    long ff_fsize;
+    char ff_name[13];
+    // estado propio de la busqueda
+    void* ff_estado;
+};
+int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo);  // 0 si encontro
+int findnext(struct ffblk* bloque);                                           // 0 si encontro
+
+// Disco: unidad actual (funcion 19h, 0 = A) y espacio libre (funcion 36h), acotado como el DOS
+// informa de un disco grande: a lo sumo 65535 grupos libres de 32 KiB.
+struct dfree {
+    unsigned df_avail;  // grupos libres
+    unsigned df_total;  // grupos en total
+    unsigned df_bsec;   // bytes por sector
+    unsigned df_sclus;  // sectores por grupo
+};
+int getdisk(void);
+void getdfree(unsigned char unidad, struct dfree* libre);  // unidad 0 = la actual, 1 = A

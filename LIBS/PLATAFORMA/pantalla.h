@@ -1,0 +1,35 @@
+// Estado de la pantalla que comparten la biblioteca grafica (que dibuja) y los dispositivos (que
+// muestran). Uso interno de la capa de plataforma.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+enum ModoPantalla { MODO_TEXTO = 0, MODO_640X480 = 1, MODO_320X200 = 2 };
+constexpr int ANCHO_VGA = 640, ALTO_VGA = 480;
+constexpr int ANCHO_13H = 320, ALTO_13H = 200;
+
+extern std::atomic<int> pantalla_modo;
+
+// Un indice de paleta (0 a 15) por pixel en el modo de 640x480. El modo 13h usa MemoriaVGA.
+extern uint8_t pantalla_pixels[ALTO_VGA][ANCHO_VGA];
+
+// Dos niveles de paleta como en la VGA: 16 entradas que nombran un registro, y 256 registros de
+// rojo, verde y azul de 6 bits. Atomicos: el manejador del tic cambia entradas desde otro hilo.
+extern std::atomic<uint8_t> paleta_entradas[16];
+extern std::atomic<uint8_t> paleta_registros[256][3];
+void paleta_por_omision(void);  // entradas y registros como tras poner el modo
+
+// Quien escribe en pantalla_pixels o MemoriaVGA lo hace con este cerrojo tomado, y despues llama
+// a pantalla_cambiada(); quien muestra lo toma para copiar.
+extern std::mutex pantalla_cerrojo;
+extern std::atomic<uint32_t> pantalla_version;
+inline void pantalla_cambiada(void) { pantalla_version.fetch_add(1, std::memory_order_relaxed); }
+
+// 6 bits a 8 bits.
+inline uint8_t componente_8bits(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }
+
+// La pantalla tal como se ve ahora, en RGB de 8 bits (ancho*alto*3 bytes, a lo sumo 640x480):
+// entrada -> registro -> color en este momento, y el puntero del raton encima si esta visible.
+// En modo texto da una pantalla negra de 640x480. Definida con el raton (el dispositivo).
+void pantalla_rgb(uint8_t* rgb, int* ancho, int* alto);

@@ -1,0 +1,118 @@
+// Ayudas de las pruebas de escenario: ejecutan build/alumnos sin ventana con un guion en un
+// directorio de trabajo temporal y leen lo que dejo (ficheros, salida, estado, capturas PNG).
+#pragma once
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace escenario {
+
+struct Resultado {
+    int estado = -1;  // estado de salida del programa
+    std::string salida;  // salida estandar (la pantalla de texto, en UTF-8)
+    std::string errores;  // salida de errores ("script ended", pitidos, ...)
+};
+
+inline std::string lee_fichero(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+inline void escribe_fichero(const std::string& ruta, const std::string& bytes) {
+    std::ofstream f(ruta, std::ios::binary);
+    f << bytes;
+}
+
+inline bool existe(const std::string& ruta) { return access(ruta.c_str(), F_OK) == 0; }
+
+// Directorio temporal propio, con datos/ dentro. Se borra al destruirse salvo que
+// ALUMNOS_CONSERVA esté definida.
+struct DirTemporal {
+    std::string ruta;
+    DirTemporal() {
+        char plantilla[] = "/tmp/alumnos-prueba-XXXXXX";
+        ruta = mkdtemp(plantilla);
+        std::string d = ruta + "/datos";
+        mkdir_p(d);
+    }
+    ~DirTemporal() {
+        if (!getenv("ALUMNOS_CONSERVA")) std::system(("rm -rf '" + ruta + "'").c_str());
+    }
+    std::string operator/(const std::string& rel) const { return ruta + "/" + rel; }
+    static void mkdir_p(const std::string& d) { std::system(("mkdir -p '" + d + "'").c_str()); }
+};
+
+// Ejecuta el programa sin ventana. guion: el texto del guion. extra: más argumentos (ya
+// entrecomillados para la shell). La hora virtual empieza en la dada.
+inline Resultado ejecuta(const DirTemporal& dir, const std::string& guion,
+                         const std::string& extra = "",
+                         const std::string& hora = "2026-03-02 10:30:00",
+                         const std::string& programa = ALUMNOS_BIN) {
+    std::string fguion = dir / "guion.txt";
+    escribe_fichero(fguion, guion);
+    std::string fsal = dir / "salida.txt", ferr = dir / "errores.txt";
+    std::string orden = "cd '" + dir.ruta + "' && '" + programa + "' --headless --script '" +
+                        fguion + "' --dir '" + dir.ruta + "' --time '" + hora + "' " + extra +
+                        " >'" + fsal + "' 2>'" + ferr + "' </dev/null";
+    int st = std::system(orden.c_str());
+    Resultado r;
+    r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.salida = lee_fichero(fsal);
+    r.errores = lee_fichero(ferr);
+    return r;
+}
+
+// Una captura PNG en RGB.
+struct Imagen {
+    int ancho = 0, alto = 0;
+    std::vector<unsigned char> rgb;
+    bool valida() const { return ancho > 0; }
+    // Color del pixel como 0xRRGGBB.
+    unsigned pixel(int x, int y) const {
+        const unsigned char* p = &rgb[(size_t(y) * ancho + x) * 3];
+        return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+    }
+};
+
+inline Imagen lee_png(const std::string& ruta) {
+    Imagen im;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, ruta.c_str())) return im;
+    img.format = PNG_FORMAT_RGB;
+    im.rgb.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, im.rgb.data(), 0, nullptr)) {
+        png_image_free(&img);
+        im.rgb.clear();
+        return im;
+    }
+    im.ancho = int(img.width);
+    im.alto = int(img.height);
+    return im;
+}
+
+// Color RGB de 8 bits de un color EGA de 6 bits (rgbRGB), como lo muestra la paleta por omisión.
+inline unsigned color_ega(int v) {
+    auto c = [](int prim, int sec) {
+        int x = prim * 0x2A + sec * 0x15;
+        return unsigned((x << 2) | (x >> 4));
+    };
+    return (c((v >> 2) & 1, (v >> 5) & 1) << 16) | (c((v >> 1) & 1, (v >> 4) & 1) << 8) |
+           c(v & 1, (v >> 3) & 1);
+}
+
+// Copia una captura a build/capturas/ para que la vea una persona.
+inline void guarda_captura(const std::string& origen, const std::string& nombre) {
+    std::system(("cp '" + origen + "' '" CAPTURAS_DIR "/" + nombre + "'").c_str());
+}
+
+}  // namespace escenario

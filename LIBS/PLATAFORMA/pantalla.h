@@ -33,3 +33,9 @@ inline uint8_t componente_8bits(uint8_t v) { return uint8_t((v << 2) | (v >> 4))
 // entrada -> registro -> color en este momento, y el puntero del raton encima si esta visible.
 // En modo texto da una pantalla negra de 640x480. Definida con el raton (el dispositivo).
 void pantalla_rgb(uint8_t* rgb, int* ancho, int* alto);
+
+// Servicios de video de la BIOS (INT 10h), hechos por la biblioteca grafica y llamados desde
+// int86: AH = 0 pone el modo (0x13 los 320x200 de 256 colores, 0x03 el texto de 80x25), y
+// AX = 1012h carga un bloque de registros de color (3 bytes de 6 bits por registro).
+void video_bios_modo(int modo);
+void video_bios_registros(int primero, int cuantos, const uint8_t* rgb);

@@ -1,0 +1,8 @@
+// El main del programa DOS; solo esto, para que las pruebas puedan poner el suyo.
+#include "ALUMMM.h"
+
+int ProgramaPrincipal(int argc, char* argv[]) {
+    (void)argc;
+    (void)argv;
+    return 0;
+}

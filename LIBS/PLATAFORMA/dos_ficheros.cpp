@@ -1,2 +1,489 @@
-// Servicios de ficheros del DOS (provisional).
+// Servicios de ficheros, disco y directorio del DOS sobre POSIX.
 #include "dos_ficheros.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifndef ALUMNOS_INSTALACION
+#define ALUMNOS_INSTALACION ""
+#endif
+
+namespace {
+
+std::string& trabajo_global() {
+    static std::string d = ".";
+    return d;
+}
+
+std::string& instalacion_global() {
+    static std::string d = [] {
+        const char* e = getenv("ALUMNOS_INSTALACION");
+        return std::string(e && *e ? e : ALUMNOS_INSTALACION);
+    }();
+    return d;
+}
+
+bool iguales_sin_mayusculas(const std::string& a, const char* b) {
+    size_t n = a.size();
+    if (strlen(b) != n) return false;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z') x = (unsigned char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = (unsigned char)(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool existe(const std::string& ruta) {
+    struct stat st;
+    return stat(ruta.c_str(), &st) == 0;
+}
+
+// Trocea una ruta del DOS: fuera la unidad ("C:"), barras invertidas a '/', sin componentes vacios.
+std::vector<std::string> componentes(const char* ruta_dos) {
+    std::vector<std::string> partes;
+    if (!ruta_dos) return partes;
+    const char* p = ruta_dos;
+    if (((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) && p[1] == ':') p += 2;
+    std::string actual;
+    for (; *p; p++) {
+        if (*p == '\\' || *p == '/') {
+            if (!actual.empty() && actual != ".") partes.push_back(actual);
+            actual.clear();
+        } else {
+            actual += *p;
+        }
+    }
+    if (!actual.empty() && actual != ".") partes.push_back(actual);
+    return partes;
+}
+
+// Resuelve los componentes bajo base. Cada componente que existe con otra combinacion de
+// mayusculas toma el nombre real; desde el primero que no existe se quedan como vienen.
+// Devuelve si la ruta entera existe.
+bool resuelve(const std::string& base, const std::vector<std::string>& partes,
+              std::string& salida) {
+    std::string ruta = base.empty() ? "." : base;
+    bool todo = true;
+    for (const std::string& c : partes) {
+        std::string candidata = ruta + "/" + c;
+        if (todo && !existe(candidata)) {
+            bool hallado = false;
+            if (DIR* d = opendir(ruta.c_str())) {
+                std::vector<std::string> nombres;
+                while (struct dirent* e = readdir(d))
+                    if (iguales_sin_mayusculas(c, e->d_name)) nombres.push_back(e->d_name);
+                closedir(d);
+                if (!nombres.empty()) {
+                    // Con varios que solo difieren en mayusculas, siempre el mismo.
+                    std::sort(nombres.begin(), nombres.end());
+                    candidata = ruta + "/" + nombres.front();
+                    hallado = true;
+                }
+            }
+            if (!hallado) todo = false;
+        }
+        ruta = candidata;
+    }
+    salida = ruta;
+    return todo;
+}
+
+// Ruta para leer: la del directorio de trabajo si existe, si no la de la instalacion si existe,
+// si no la de trabajo.
+std::string ruta_para_leer(const char* ruta_dos, bool* hallada = nullptr) {
+    std::vector<std::string> partes = componentes(ruta_dos);
+    std::string en_trabajo, en_instalacion;
+    bool ok = resuelve(trabajo_global(), partes, en_trabajo);
+    if (!ok && !instalacion_global().empty() && !partes.empty() &&
+        resuelve(instalacion_global(), partes, en_instalacion)) {
+        if (hallada) *hallada = true;
+        return en_instalacion;
+    }
+    if (hallada) *hallada = ok;
+    return en_trabajo;
+}
+
+std::string ruta_para_crear(const char* ruta_dos) {
+    std::string r;
+    resuelve(trabajo_global(), componentes(ruta_dos), r);
+    return r;
+}
+
+// ---- Flujos en modo texto: CR LF en el fichero, LF en el programa ----
+
+struct FlujoTexto {
+    FILE* f;
+    bool fin; // se leyo Ctrl-Z, el final de un texto del DOS
+};
+
+ssize_t texto_lee(void* c, char* buf, size_t n) {
+    FlujoTexto* t = static_cast<FlujoTexto*>(c);
+    size_t i = 0;
+    while (i < n && !t->fin) {
+        int ch = getc(t->f);
+        if (ch == EOF) break;
+        if (ch == 0x1A) {
+            ungetc(ch, t->f);
+            t->fin = true;
+            break;
+        }
+        if (ch == '\r') {
+            int sig = getc(t->f);
+            if (sig == '\n')
+                ch = '\n';
+            else if (sig != EOF)
+                ungetc(sig, t->f);
+        }
+        buf[i++] = (char)ch;
+    }
+    if (i == 0 && ferror(t->f)) return -1;
+    return (ssize_t)i;
+}
+
+ssize_t texto_escribe(void* c, const char* buf, size_t n) {
+    FlujoTexto* t = static_cast<FlujoTexto*>(c);
+    for (size_t i = 0; i < n; i++) {
+        if (buf[i] == '\n' && putc('\r', t->f) == EOF) return i ? (ssize_t)i : -1;
+        if (putc((unsigned char)buf[i], t->f) == EOF) return i ? (ssize_t)i : -1;
+    }
+    // Sin memoria intermedia propia: cada escritura llega al fichero como en el DOS.
+    if (fflush(t->f) != 0) return -1;
+    return (ssize_t)n;
+}
+
+int texto_busca(void* c, off64_t* pos, int desde) {
+    FlujoTexto* t = static_cast<FlujoTexto*>(c);
+    if (fseeko(t->f, (off_t)*pos, desde) != 0) return -1;
+    off_t p = ftello(t->f);
+    if (p < 0) return -1;
+    t->fin = false;
+    *pos = p;
+    return 0;
+}
+
+int texto_cierra(void* c) {
+    FlujoTexto* t = static_cast<FlujoTexto*>(c);
+    int r = fclose(t->f);
+    delete t;
+    return r;
+}
+
+// ---- Busqueda en directorios ----
+
+struct Busqueda {
+    std::vector<ffblk> hallados;
+    size_t siguiente;
+};
+
+std::mutex busquedas_cerrojo;
+std::set<Busqueda*>& busquedas_vivas() {
+    static std::set<Busqueda*> s;
+    return s;
+}
+
+void termina_busqueda(ffblk* b) {
+    std::lock_guard<std::mutex> g(busquedas_cerrojo);
+    Busqueda* s = static_cast<Busqueda*>(b->ff_estado);
+    // Solo se libera un estado nuestro: el bloque puede venir sin inicializar.
+    if (s && busquedas_vivas().erase(s)) delete s;
+    b->ff_estado = nullptr;
+}
+
+char mayuscula(char c) {
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
+
+// Coincidencia de una parte (nombre o extension) con su patron del DOS: '?' vale por un caracter
+// (o por nada al final) y '*' por el resto.
+bool coincide_parte(const std::string& p, const std::string& n) {
+    size_t i = 0;
+    for (; i < p.size(); i++) {
+        if (p[i] == '*') return true;
+        if (i >= n.size()) {
+            if (p[i] != '?') return false;
+            continue;
+        }
+        if (p[i] != '?' && mayuscula(p[i]) != mayuscula(n[i])) return false;
+    }
+    return i >= n.size();
+}
+
+void separa(const std::string& s, std::string& nombre, std::string& ext) {
+    size_t punto = s.rfind('.');
+    if (punto == std::string::npos || punto == 0) {
+        nombre = s;
+        ext.clear();
+    } else {
+        nombre = s.substr(0, punto);
+        ext = s.substr(punto + 1);
+    }
+}
+
+bool coincide_patron(const std::string& patron, const std::string& nombre) {
+    if (patron == "*.*" || patron == "*") return true;
+    std::string pn, pe, nn, ne;
+    separa(patron, pn, pe);
+    separa(nombre, nn, ne);
+    return coincide_parte(pn, nn) && coincide_parte(pe, ne);
+}
+
+bool cabe_en_8_3(const std::string& n) {
+    if (n.empty() || n.size() > 12) return false;
+    size_t punto = n.find('.');
+    if (punto == std::string::npos) return n.size() <= 8;
+    return punto >= 1 && punto <= 8 && n.size() - punto - 1 <= 3 &&
+           n.find('.', punto + 1) == std::string::npos;
+}
+
+void fecha_hora_dos(time_t t, unsigned short& fecha, unsigned short& hora) {
+    struct tm tm;
+    localtime_r(&t, &tm);
+    int anio = tm.tm_year + 1900 - 1980;
+    if (anio < 0) anio = 0;
+    if (anio > 127) anio = 127;
+    fecha = (unsigned short)((anio << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    hora = (unsigned short)((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+} // namespace
+
+void dos_pon_directorios(const std::string& trabajo, const std::string& instalacion) {
+    trabajo_global() = trabajo.empty() ? "." : trabajo;
+    instalacion_global() = instalacion;
+}
+
+const std::string& dos_directorio_trabajo(void) {
+    return trabajo_global();
+}
+const std::string& dos_directorio_instalacion(void) {
+    return instalacion_global();
+}
+
+std::string dos_ruta(const char* ruta_dos, bool para_crear) {
+    return para_crear ? ruta_para_crear(ruta_dos) : ruta_para_leer(ruta_dos);
+}
+
+FILE* dos_fopen(const char* ruta_dos, const char* modo) {
+    if (!ruta_dos || !modo || !*modo) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    bool binario = strchr(modo, 'b') != nullptr;
+    bool mas = strchr(modo, '+') != nullptr;
+    char base = modo[0];
+    if (base != 'r' && base != 'w' && base != 'a') {
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::string ruta = base == 'r' ? ruta_para_leer(ruta_dos) : ruta_para_crear(ruta_dos);
+
+    char real[4] = {base, 'b', 0, 0};
+    if (mas) real[2] = '+';
+    FILE* f = fopen(ruta.c_str(), real);
+    if (!f || binario) return f;
+
+    FlujoTexto* t = new FlujoTexto{f, false};
+    cookie_io_functions_t funciones = {texto_lee, texto_escribe, texto_busca, texto_cierra};
+    const char* modo_cookie = base == 'r'   ? (mas ? "r+" : "r")
+                              : base == 'w' ? (mas ? "w+" : "w")
+                                            : (mas ? "a+" : "a");
+    FILE* flujo = fopencookie(t, modo_cookie, funciones);
+    if (!flujo) {
+        fclose(f);
+        delete t;
+        return nullptr;
+    }
+    // Sin memoria intermedia en el flujo traducido: ftell da la posicion del fichero, como en el
+    // DOS, y cada escritura ya esta en el disco al volver (la de debajo si la tiene).
+    setvbuf(flujo, nullptr, _IONBF, 0);
+    return flujo;
+}
+
+int dos_access(const char* ruta_dos, int modo) {
+    bool hallada = false;
+    std::string r = ruta_para_leer(ruta_dos, &hallada);
+    if (!hallada) {
+        errno = ENOENT;
+        return -1;
+    }
+    return access(r.c_str(), modo & 6) == 0 ? 0 : -1;
+}
+
+int chsize(int descriptor, long tamano) {
+    if (tamano < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ftruncate(descriptor, (off_t)tamano) == 0 ? 0 : -1;
+}
+
+int dos_remove(const char* ruta_dos) {
+    std::string r = ruta_para_crear(ruta_dos);
+    struct stat st;
+    if (stat(r.c_str(), &st) != 0) return -1;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EACCES;
+        return -1;
+    }
+    return unlink(r.c_str()) == 0 ? 0 : -1;
+}
+
+int dos_rename(const char* antigua, const char* nueva) {
+    std::string a = ruta_para_crear(antigua), n = ruta_para_crear(nueva);
+    // Como en el DOS, no se renombra encima de un fichero que ya existe.
+    if (!existe(a)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (existe(n) && a != n) {
+        errno = EACCES;
+        return -1;
+    }
+    return rename(a.c_str(), n.c_str()) == 0 ? 0 : -1;
+}
+
+int dos_mkdir(const char* ruta_dos) {
+    std::string r = ruta_para_crear(ruta_dos);
+    return mkdir(r.c_str(), 0777) == 0 ? 0 : -1;
+}
+
+int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo) {
+    if (!bloque || !patron_dos) {
+        errno = EINVAL;
+        return -1;
+    }
+    termina_busqueda(bloque);
+
+    std::vector<std::string> partes = componentes(patron_dos);
+    if (partes.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string patron = partes.back();
+    partes.pop_back();
+    std::string directorio;
+    bool hallado = false;
+    {
+        std::string en_trabajo, en_instalacion;
+        hallado = resuelve(trabajo_global(), partes, en_trabajo);
+        directorio = en_trabajo;
+        if (!hallado && !partes.empty() && !instalacion_global().empty() &&
+            resuelve(instalacion_global(), partes, en_instalacion)) {
+            hallado = true;
+            directorio = en_instalacion;
+        }
+    }
+
+    Busqueda* s = new Busqueda{{}, 0};
+    if (hallado) {
+        if (DIR* d = opendir(directorio.c_str())) {
+            while (struct dirent* e = readdir(d)) {
+                std::string nombre = e->d_name;
+                if (nombre == "." || nombre == "..") continue;
+                if (!cabe_en_8_3(nombre) || !coincide_patron(patron, nombre)) continue;
+                std::string completa = directorio + "/" + nombre;
+                struct stat st;
+                if (stat(completa.c_str(), &st) != 0) continue;
+                int attr = 0;
+                if (S_ISDIR(st.st_mode))
+                    attr = FA_DIREC;
+                else if (S_ISREG(st.st_mode))
+                    attr = FA_ARCH;
+                else
+                    attr = FA_SYSTEM; // dispositivos y demas: no son ficheros normales
+                if (nombre[0] == '.') attr |= FA_HIDDEN;
+                if (access(completa.c_str(), W_OK) != 0) attr |= FA_RDONLY;
+                // Los ficheros normales (y los de solo lectura o archivo) salen siempre; los
+                // directorios, ocultos y de sistema solo si el atributo los pide.
+                if ((attr & (FA_DIREC | FA_HIDDEN | FA_SYSTEM)) & ~atributo) continue;
+                ffblk b;
+                memset(&b, 0, sizeof b);
+                b.ff_attrib = (char)attr;
+                fecha_hora_dos(st.st_mtime, b.ff_fdate, b.ff_ftime);
+                b.ff_fsize = (long)st.st_size;
+                for (size_t i = 0; i < nombre.size(); i++)
+                    b.ff_name[i] = mayuscula(nombre[i]);
+                s->hallados.push_back(b);
+            }
+            closedir(d);
+        }
+    }
+    // Orden fijo, para que dos ejecuciones iguales vean lo mismo.
+    std::sort(s->hallados.begin(), s->hallados.end(),
+              [](const ffblk& a, const ffblk& b) { return strcmp(a.ff_name, b.ff_name) < 0; });
+    if (s->hallados.empty()) {
+        delete s;
+        errno = ENOENT;
+        return -1;
+    }
+    {
+        std::lock_guard<std::mutex> g(busquedas_cerrojo);
+        busquedas_vivas().insert(s);
+    }
+    bloque->ff_estado = s;
+    return findnext(bloque);
+}
+
+int findnext(struct ffblk* bloque) {
+    if (!bloque) return -1;
+    Busqueda* s = nullptr;
+    {
+        std::lock_guard<std::mutex> g(busquedas_cerrojo);
+        Busqueda* p = static_cast<Busqueda*>(bloque->ff_estado);
+        if (p && busquedas_vivas().count(p)) s = p;
+    }
+    if (!s || s->siguiente >= s->hallados.size()) {
+        termina_busqueda(bloque);
+        errno = ENOENT;
+        return -1;
+    }
+    const ffblk& h = s->hallados[s->siguiente++];
+    memcpy(bloque->ff_reserved, h.ff_reserved, sizeof bloque->ff_reserved);
+    bloque->ff_attrib = h.ff_attrib;
+    bloque->ff_ftime = h.ff_ftime;
+    bloque->ff_fdate = h.ff_fdate;
+    bloque->ff_fsize = h.ff_fsize;
+    memcpy(bloque->ff_name, h.ff_name, sizeof bloque->ff_name);
+    return 0;
+}
+
+int getdisk(void) {
+    return 2;
+}
+
+void getdfree(unsigned char unidad, struct dfree* libre) {
+    if (!libre) return;
+    if (unidad != 0 && unidad != 3) {
+        // Unidad que no existe: el DOS lo dice con 0xFFFF sectores por grupo.
+        libre->df_avail = libre->df_total = libre->df_bsec = 0;
+        libre->df_sclus = 0xFFFF;
+        return;
+    }
+    const unsigned long grupo = 64ul * 512ul;
+    unsigned long long libres = 0, total = 0;
+    struct statvfs sv;
+    if (statvfs(trabajo_global().c_str(), &sv) == 0) {
+        unsigned long long bloque = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+        libres = (unsigned long long)sv.f_bavail * bloque / grupo;
+        total = (unsigned long long)sv.f_blocks * bloque / grupo;
+    }
+    libre->df_avail = (unsigned)std::min<unsigned long long>(libres, 65535);
+    libre->df_total = (unsigned)std::min<unsigned long long>(total, 65535);
+    libre->df_bsec = 512;
+    libre->df_sclus = 64;
+}

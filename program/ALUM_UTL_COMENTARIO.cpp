@@ -1,0 +1,96 @@
+// Editor de un bloque de lineas de comentario, en sobrescritura y con cursor.
+#include <cstring>
+#include <string>
+
+#include "ALUM_UTL.h"
+
+// Banda y texto de una linea, sin cursor. Se dibujan como mucho Columnas caracteres, asi que
+// una linea sin terminador no hace leer fuera del bloque.
+static void DibujaLinea(const char* linea, int Columnas, int cc, int cf, int X0, int y, int X1,
+                        int Inc) {
+    std::string texto(linea, strnlen(linea, size_t(Columnas)));
+    setfillstyle(SOLID_FILL, cf);
+    bar(X0, y, X1, y + Inc);
+    setcolor(cc);
+    outtextxy(X0, y, texto.c_str());
+}
+
+int EditComentario(char far* Comentario, int Lineas, int Columnas, int cc, int cf, int X0, int Y0,
+                   int X1, int Y1, int Inc) {
+    (void)Y1; // las bandas salen de Y0 e Inc
+    if (Columnas < 0) Columnas = 0;
+    const int paso = Columnas + 1;
+
+    for (int k = 0; k <= Lineas; k++)
+        DibujaLinea(Comentario + k * paso, Columnas, cc, cf, X0, Y0 + k * Inc, X1, Inc);
+
+    int Linea = 0, Columna = 0;
+    char* linea = Comentario;
+    linea[Columnas] = 0;
+
+    // Cambia de linea: la nueva queda terminada pase lo que pase en el bloque.
+    auto entra = [&](int nueva) {
+        DibujaLinea(linea, Columnas, cc, cf, X0, Y0 + Linea * Inc, X1, Inc);
+        Linea = nueva;
+        linea = Comentario + Linea * paso;
+        linea[Columnas] = 0;
+    };
+
+    for (;;) {
+        DibujaLinea(linea, Columnas, cc, cf, X0, Y0 + Linea * Inc, X1, Inc);
+        if (Columna < Columnas) {
+            std::string izquierda(linea, size_t(Columna));
+            setcolor(63);
+            outtextxy(X0 + textwidth(izquierda.c_str()), Y0 + Linea * Inc + 2, "\xDC");
+        }
+
+        int c = getch() & 0xFF;
+        if (c == 27) break;
+        int lon = int(strlen(linea));
+        if (c == 0) {
+            switch (getch() & 0xFF) {
+            case 77:
+            case 9:
+                if (Columna < lon) Columna++;
+                break;
+            case 75:
+            case 11:
+                if (Columna > 0) Columna--;
+                break;
+            case 72:
+                if (Linea > 0) {
+                    entra(Linea - 1);
+                    if (int(strlen(linea)) <= Columna) Columna = 0;
+                }
+                break;
+            case 80:
+                if (Linea < Lineas) {
+                    entra(Linea + 1);
+                    if (int(strlen(linea)) <= Columna) Columna = 0;
+                }
+                break;
+            default:
+                break;
+            }
+        } else if (c == 13) {
+            if (Linea < Lineas) {
+                entra(Linea + 1);
+                Columna = 0;
+            }
+        } else if (c == 8) {
+            if (Columna > 0) {
+                Columna--;
+                memmove(linea + Columna, linea + Columna + 1, size_t(lon - Columna));
+            }
+        } else if (c >= 32 && c <= 254) {
+            if (Columna < Columnas) {
+                if (linea[Columna] == 0) linea[Columna + 1] = 0;
+                linea[Columna++] = char(c);
+            }
+        }
+    }
+
+    vacia_teclado();
+    DibujaLinea(linea, Columnas, cc, cf, X0, Y0 + Linea * Inc, X1, Inc);
+    return 0;
+}

@@ -148,6 +148,8 @@ void handler(void);
 
 // Los pasos del arranque y del cierre que rodean al menu principal.
 int ArrancaPrograma(int argc, char* argv[]);
+// Los registros de color 63, 7 y 56 como los quiere el programa (arranque y tras los creditos).
+void AjustaPaleta(void);
 void CierraPrograma(void);
 
 // ---------------------------------------------------------------------------------------------

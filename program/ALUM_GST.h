@@ -84,3 +84,21 @@ void ImprimeNombrees(char como);
 void ImprimeCabeceraAlum(char como, FILE* file_out);
 void ImprimeFichaAAlum(void);
 int Comprueba_Impresora(void); // distinto de 0 si la impresora esta lista
+
+// Ayudas propias del modulo.
+// Un texto leido de un fichero puede venir sin su terminador: se trabaja con una copia
+// terminada que nunca lee mas alla del campo.
+struct TextoCampo {
+    char t[64]; // el campo de texto mas largo del registro tiene 38 bytes
+};
+const char* TextoSeguroN(TextoCampo& t, const char* campo, size_t n);
+template <size_t N> const char* TextoSeguro(TextoCampo& t, const char (&campo)[N]) {
+    return TextoSeguroN(t, campo, N);
+}
+// Numeros tecleados: blancos delante, signo opcional y cifras hasta la primera que no lo sea;
+// sin cifras da 0. El entero da la vuelta en 32 bits.
+int32_t ConvierteEntero(const char* texto);
+double ConvierteReal(const char* texto);
+// Fichero de salida de los listados (Config.Impresora.PrintTo) en modo texto; nulo si no se
+// puede crear.
+FILE* AbreSalidaImpresion(void);

@@ -1,0 +1,136 @@
+// Listados impresos del registro: lista de nombres, lista de cuentas y la ficha de un alumno,
+// a la impresora o al fichero de salida de la configuracion.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ALUMMM.h"
+#include "ALUM_GST.h"
+#include "ALUM_UTL.h"
+#include "plataforma.h"
+
+int Comprueba_Impresora(void) {
+    return biosprint(2, 0, 0) & 0x80;
+}
+
+// Fichero de salida en modo texto del DOS (cada '\n' sale como CR LF); nulo si no se puede crear.
+FILE* AbreSalidaImpresion(void) {
+    char nombre[sizeof Config.Impresora.PrintTo + 1];
+    size_t l = strnlen(Config.Impresora.PrintTo, sizeof Config.Impresora.PrintTo);
+    std::memcpy(nombre, Config.Impresora.PrintTo, l);
+    nombre[l] = 0;
+    return dos_fopen(nombre, "w");
+}
+
+void ImprimeCabeceraAlum(char como, FILE* file_out) {
+    if (como == 1)
+        fputs("Nombre y Apellidos               Direcci\xA2n                      Tel\x82"
+              "fono\n\r",
+              file_out);
+    else if (como == 3)
+        fputs("Sucursal  Ofic. DC. Num Cuenta   Nombre, Apellidos\n\r", file_out);
+    else
+        return;
+    fputs("------------------------------------------------------------------------\n\r", file_out);
+}
+
+// Linea de un registro en la lista de nombres o en la de cuentas.
+static void ImprimeLineaAlum(char como, FILE* f) {
+    TextoCampo a, b;
+    if (como == 1) {
+        std::string nombre = TextoSeguro(a, SAlum.Nombre);
+        nombre += ' ';
+        nombre += TextoSeguro(b, SAlum.Apellidos);
+        if (nombre.size() > 31) nombre.resize(31);
+        TextoCampo c, d;
+        fprintf(f, "%-30s  %-28s  %-15s\n\r", nombre.c_str(), TextoSeguro(c, SAlum.Direccion),
+                TextoSeguro(d, SAlum.Telefono1));
+    } else if (como == 3) {
+        fprintf(f, "    %04d  %04d  %02d  %010.0f", (int)SAlum.CC.Sucursal, (int)SAlum.CC.Oficina,
+                (int)SAlum.CC.DigControl, SAlum.CC.NumCuenta);
+        fprintf(f, "   %-15s, %s\n", TextoSeguro(a, SAlum.Nombre), TextoSeguro(b, SAlum.Apellidos));
+    }
+}
+
+void ImprimeNombrees(char como) {
+    long old_reg = BAlum.RegActual();
+    FILE* f;
+    bool fichero = Config.Impresora.Printer == 0;
+    if (fichero) {
+        f = AbreSalidaImpresion();
+        if (f == nullptr) return;
+    } else {
+        while (Comprueba_Impresora() == 0) {
+            if (Optar(1, "ERROR IMPRESORA", "Encienda la impresora",
+                      "y pulse ACEPTAR para continuar", (char*)0) == 0)
+                return;
+        }
+        f = stdprn;
+    }
+    ImprimeCabeceraAlum(como, f);
+    int Pag = 0;
+    long total = BAlum.Registros();
+    for (long i = 0; i < total; i++) {
+        Pag++;
+        if (Pag > Config.Impresora.Lineas) {
+            Pag = 1;
+            fputc(12, f);
+        }
+        // Un registro que no se puede leer sale como una ficha en blanco.
+        if (BAlum.LeeReg(&SAlum, i) != 0) AlumNuevoRegistro(&SAlum);
+        ImprimeLineaAlum(como, f);
+    }
+    if (fichero)
+        fclose(f);
+    else
+        fflush(f);
+    BAlum.LeeReg(&SAlum, old_reg);
+}
+
+void ImprimeFichaAAlum(void) {
+    FILE* f;
+    bool fichero = Config.Impresora.Printer == 0;
+    if (fichero) {
+        f = AbreSalidaImpresion();
+        if (f == nullptr) return;
+    } else {
+        if (Optar(1, "\xAD Prepare la impresora !", "Prepare y encienda la",
+                  "impresora, y pulse ACEPTAR", "cuando este lista...", (char*)0) == 0)
+            return;
+        f = stdprn;
+    }
+    const std::string h16(16, '\xC4'), h55(55, '\xC4'), h72(72, '\xC4');
+    const char* blanca =
+        "\xB3                                                                        \xB3\n";
+    TextoCampo a, b;
+    fprintf(f, "\xDA%s\xBF\n", h16.c_str());
+    fprintf(f, "\xB3 Ficha:   %05ld \xB3\n", (long)BAlum.RegActual());
+    fprintf(f, "\xB3----------------\xC0%s\xBF\n", h55.c_str());
+    fputs(blanca, f);
+    fprintf(f, "\xB3 Nombre: %-30s, %-15s                \xB3\n", TextoSeguro(a, SAlum.Apellidos),
+            TextoSeguro(b, SAlum.Nombre));
+    fputs(blanca, f);
+    fprintf(f, "\xB3 Direcci\xA2n:     %-30s                          \xB3\n",
+            TextoSeguro(a, SAlum.Direccion));
+    fprintf(f, "\xB3 Localidad: %-15s Provincia: %-15s  Cod.Post: %05lu \xB3\n",
+            TextoSeguro(a, SAlum.Localidad), TextoSeguro(b, SAlum.Provincia),
+            (unsigned long)SAlum.CodPostal);
+    fputs(blanca, f);
+    fprintf(f, "\xB3 Telefono:  %-15s  %-15s                            \xB3\n",
+            TextoSeguro(a, SAlum.Telefono1), TextoSeguro(b, SAlum.Fax));
+    fputs(blanca, f);
+    fputs("\xB3 CC: Sucursal Oficina D.C. Num Cuenta                                   \xB3\n", f);
+    fprintf(f, "\xB3         %04d    %04d   %02d %010.0f                                   \xB3\n",
+            (int)SAlum.CC.Sucursal, (int)SAlum.CC.Oficina, (int)SAlum.CC.DigControl,
+            SAlum.CC.NumCuenta);
+    fputs(blanca, f);
+    fprintf(f, "\xC0%s\xD9\n", h72.c_str());
+    fputs("\n", f);
+    fputs(" Notas:\n", f);
+    for (int i = 0; i < 4; i++)
+        fprintf(f, "         %s\n", TextoSeguro(a, SAlum.Notas[i]));
+    if (fichero)
+        fclose(f);
+    else
+        fflush(f);
+}

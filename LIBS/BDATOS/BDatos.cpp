@@ -1,1 +1,253 @@
-// Motor de ficheros de registros (provisional).
+// Motor de ficheros de registros: apertura, lectura, escritura, insercion y avisos de error.
+//
+// Todo acceso al fichero va por pread/pwrite sobre el descriptor del flujo abierto: cada cambio
+// esta en manos del sistema al volver de la operacion y no queda nada en memorias intermedias.
+// El flujo de stdio solo se usa para abrir y cerrar.
+#include "BDatos.h"
+#include "BDatos_es.h"
+
+#include "dos_ficheros.h"
+
+#include <cstring>
+
+const char* const MensajesBDatos[9] = {
+    "No hay errores",
+    "Imposible inicializar base de datos",
+    "No se puede abrir el fichero",
+    "Version de fich. incompatible",
+    "No se pudo acceder a esa posici\xA2n.",
+    "No hay base de datos en uso...",
+    "Tama\xA4os de estructuras no coinciden",
+    "Memoria insuficiente. Operaci\xA2n cancelada",
+    "Acceso de operacion no permitida.",
+};
+
+BDatos::BDatos() {
+    lError = 0;
+    cError[0] = 0;
+    memset(&MyHeader, 0, sizeof MyHeader);
+    handle_BDatos = nullptr;
+    memset(&BDatosHeader, 0, sizeof BDatosHeader);
+    memcpy(BDatosHeader.NBD, "BDatos::ZQ::", 13);
+    BDatosHeader.Eof_Code = 0x1A;
+    BDatosHeader.VerHi = 1;
+    BDatosHeader.VerLow = 0;
+    BDatosHeader.NRegistros = 0;
+    BDatosHeader.NRegTotal = 0;
+    BDatosHeader.SizeReg = 0;
+    NRegActual = 0;
+    memset(filename, 0, sizeof filename);
+    rError = 1;
+    A = nullptr;
+    B = nullptr;
+}
+
+BDatos::~BDatos() {
+    if (rError != 1 && handle_BDatos) fclose(handle_BDatos);
+    handle_BDatos = nullptr;
+    delete[] A;
+    delete[] B;
+}
+
+int BDatos::Falla(int code) {
+    lError = (char)code;
+    ObtenError(code);
+    return 1;
+}
+
+void BDatos::ObtenError(int code) {
+    if (code < 0 || code > 8) return;
+    strncpy(cError, MensajesBDatos[code], sizeof cError - 1);
+    cError[sizeof cError - 1] = 0;
+}
+
+int BDatos::AbrirReg(const char* file, long sizereg) {
+    // Con un fichero ya abierto se cierra antes, para no perder el flujo.
+    if (rError != 1) CerrarReg();
+    memcpy(&BDatosHeader.MyHeader, &MyHeader, sizeof MyHeader);
+    rError = 0;
+    // Las cuentas de bytes de las lecturas y escrituras son de 16 bits sin signo.
+    if (!file || sizereg < 0 || sizereg > 65535) {
+        rError = 1;
+        return Falla(BD_NO_INICIALIZA);
+    }
+
+    FILE* f = dos_fopen(file, "r+b");
+    if (f) {
+        Header h;
+        bool completa = bd_lee(fileno(f), &h, sizeof h, 0);
+        if (completa && h.SizeReg == sizereg && h.VerHi == 1) {
+            BDatosHeader = h;
+            handle_BDatos = f;
+            return 0;
+        }
+        fclose(f);
+        rError = 1;
+        // Las cuentas de un fichero rechazado no sirven para nada.
+        BDatosHeader.NRegistros = 0;
+        BDatosHeader.NRegTotal = 0;
+        return Falla(BD_VERSION);
+    }
+
+    // Un fichero que existe pero no se deja abrir no se crea de nuevo encima: se perderia.
+    if (dos_access(file, 0) == 0) {
+        rError = 1;
+        return Falla(BD_NO_INICIALIZA);
+    }
+    f = dos_fopen(file, "wb");
+    if (!f) {
+        rError = 1;
+        return Falla(BD_NO_INICIALIZA);
+    }
+    // Un fichero nuevo lleva siempre la identificacion de fabrica, abra lo que abriera antes
+    // este objeto.
+    memcpy(BDatosHeader.NBD, "BDatos::ZQ::", 13);
+    BDatosHeader.Eof_Code = 0x1A;
+    BDatosHeader.VerHi = 1;
+    BDatosHeader.VerLow = 0;
+    BDatosHeader.SizeReg = (int32_t)sizereg;
+    BDatosHeader.NRegistros = 0;
+    BDatosHeader.NRegTotal = 0;
+    bool escrita = fwrite(&BDatosHeader, sizeof BDatosHeader, 1, f) == 1;
+    escrita = fclose(f) == 0 && escrita;
+    f = escrita ? dos_fopen(file, "r+b") : nullptr;
+    if (!f) {
+        rError = 1;
+        return Falla(BD_NO_INICIALIZA);
+    }
+    handle_BDatos = f;
+    return 0;
+}
+
+void BDatos::CerrarReg() {
+    if (rError == 1) return;
+    if (handle_BDatos) fclose(handle_BDatos);
+    handle_BDatos = nullptr;
+    rError = 1;
+}
+
+long BDatos::Registros() {
+    return BDatosHeader.NRegistros;
+}
+long BDatos::NRegTotal() {
+    return BDatosHeader.NRegTotal;
+}
+long BDatos::RegActual() {
+    return NRegActual;
+}
+
+int BDatos::LeeReg(void* dato, long pos) {
+    if (rError == 1) return Falla(BD_SIN_FICHERO);
+    if (pos < 0 || pos >= BDatosHeader.NRegistros) return Falla(BD_POSICION);
+    NRegActual = pos;
+    int fd = fileno(handle_BDatos);
+    int64_t S = (uint16_t)BDatosHeader.SizeReg;
+    BTree e;
+    if (!bd_lee_entrada(fd, S, pos, e) || e.code != BD_ENTRADA_VIVA || e.pos < 0)
+        return Falla(BD_POSICION);
+    // Un fichero recortado por otro no devuelve medio registro como si fuera bueno.
+    if (!bd_lee(fd, dato, (size_t)S, bd_desp_registro(S, e.pos))) return Falla(BD_POSICION);
+    return 0;
+}
+
+int BDatos::EscribeReg(const void* dato, long pos) {
+    if (rError == 1) return Falla(BD_SIN_FICHERO);
+    if (pos < 0 || pos >= BDatosHeader.NRegistros) return Falla(BD_POSICION);
+    NRegActual = pos;
+    int fd = fileno(handle_BDatos);
+    int64_t S = (uint16_t)BDatosHeader.SizeReg;
+    BTree e;
+    if (!bd_lee_entrada(fd, S, pos, e) || e.code != BD_ENTRADA_VIVA || e.pos < 0)
+        return Falla(BD_POSICION);
+    // Solo sobre un hueco que esta entero en el fichero: una entrada danada no lo alarga.
+    int64_t desp = bd_desp_registro(S, e.pos);
+    if (desp + S > bd_longitud(fd)) return Falla(BD_POSICION);
+    if (!bd_escribe(fd, dato, (size_t)S, desp)) return Falla(BD_POSICION);
+    return 0;
+}
+
+void BDatos::SalvaDatosUsuario(const void* Datos) {
+    if (rError == 1) {
+        Falla(BD_SIN_FICHERO);
+        return;
+    }
+    memcpy(BDatosHeader.MyHeader.Other, Datos, sizeof BDatosHeader.MyHeader.Other);
+    if (!bd_escribe(fileno(handle_BDatos), &BDatosHeader, sizeof BDatosHeader, 0))
+        Falla(BD_POSICION);
+}
+
+void BDatos::CargaDatosUsuario(void* Datos, unsigned char size) {
+    // El bloque tiene 200 bytes: nunca se copia mas alla.
+    size_t n = size;
+    if (n > sizeof BDatosHeader.MyHeader.Other) n = sizeof BDatosHeader.MyHeader.Other;
+    memcpy(Datos, BDatosHeader.MyHeader.Other, n);
+}
+
+int BDatos::InsReg(const void* dato, long pos, char ab) {
+    if (rError == 1) return Falla(BD_SIN_FICHERO);
+    ab = ab ? 1 : 0;
+    int fd = fileno(handle_BDatos);
+    int64_t N = BDatosHeader.NRegistros, T = BDatosHeader.NRegTotal;
+    int64_t S = (uint16_t)BDatosHeader.SizeReg;
+    if (ab == 1 && pos == N - 1) pos = N;
+    if (pos < 0 || pos > N) return Falla(BD_POSICION);
+    // Cuentas imposibles o huecos que faltan: no se toca nada.
+    if (N < 0 || T < N || T >= INT32_MAX || bd_longitud(fd) < bd_desp_entrada(S, T))
+        return Falla(BD_POSICION);
+
+    // Hueco para los bytes: el libre mas reciente, o uno nuevo al final.
+    int64_t s;
+    if (T > N) {
+        BTree libre;
+        if (!bd_lee_entrada(fd, S, N, libre) || libre.pos < 0 || libre.pos >= T)
+            return Falla(BD_POSICION);
+        s = libre.pos;
+    } else {
+        s = N;
+    }
+
+    int64_t t = N == 0 ? 0 : (pos + ab < N ? pos + ab : pos);
+    Header antes = BDatosHeader;
+    BDatosHeader.NRegistros = (int32_t)(N + 1);
+    if (s == T) BDatosHeader.NRegTotal = (int32_t)(T + 1);
+
+    bool ok = true;
+    if (pos + ab < N) ok = bd_desplaza_arriba(fd, S, t, N);
+    BTree nueva;
+    nueva.code = BD_ENTRADA_VIVA;
+    nueva.pos = (int32_t)s;
+    ok = ok && bd_escribe_entrada(fd, S, t, nueva);
+    ok = ok && bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s));
+    ok = ok && bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0);
+    if (!ok) {
+        // La cabecera en memoria sigue siendo la del disco.
+        BDatosHeader = antes;
+        return Falla(BD_POSICION);
+    }
+    NRegActual = (long)t;
+    return 0;
+}
+
+int BDatos::DelReg(long pos) {
+    if (rError == 1) return Falla(BD_SIN_FICHERO);
+    int fd = fileno(handle_BDatos);
+    int64_t N = BDatosHeader.NRegistros, T = BDatosHeader.NRegTotal;
+    int64_t S = (uint16_t)BDatosHeader.SizeReg;
+    if (pos > N - 1 || pos < 0) return Falla(BD_POSICION);
+    if (T < N || bd_longitud(fd) < bd_desp_entrada(S, T)) return Falla(BD_POSICION);
+
+    BTree e;
+    if (!bd_lee_entrada(fd, S, pos, e)) return Falla(BD_POSICION);
+    Header antes = BDatosHeader;
+    BDatosHeader.NRegistros = (int32_t)(N - 1);
+    bool ok = bd_desplaza_abajo(fd, S, pos, N - 1);
+    e.code = BD_ENTRADA_LIBRE;
+    ok = ok && bd_escribe_entrada(fd, S, N - 1, e);
+    ok = ok && bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0);
+    if (!ok) {
+        BDatosHeader = antes;
+        return Falla(BD_POSICION);
+    }
+    NRegActual = (long)(N - 2);
+    return 0;
+}

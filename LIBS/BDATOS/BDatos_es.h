@@ -1,0 +1,34 @@
+// Entrada y salida de bajo nivel del motor de ficheros de registros: desplazamientos de los
+// huecos, lecturas y escrituras completas por descriptor y movimiento de tramos de entradas.
+// Tambien la usa la herramienta de datos para mirar un fichero sin abrirlo con BDatos.
+#pragma once
+#include "BDatos.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Desplazamiento de la entrada de indice del hueco k y de sus bytes de registro.
+inline int64_t bd_desp_entrada(int64_t S, int64_t k) {
+    return BD_TAM_CABECERA + k * (S + BD_TAM_ENTRADA);
+}
+inline int64_t bd_desp_registro(int64_t S, int64_t k) {
+    return bd_desp_entrada(S, k) + BD_TAM_ENTRADA;
+}
+
+// Lectura y escritura de n bytes en desp; false si no se pudieron leer o escribir todos.
+bool bd_lee(int fd, void* buf, size_t n, int64_t desp);
+bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp);
+int64_t bd_longitud(int fd); // -1 si no se sabe
+
+bool bd_lee_entrada(int fd, int64_t S, int64_t k, BTree& e);
+bool bd_escribe_entrada(int fd, int64_t S, int64_t k, const BTree& e);
+
+// Entradas desde .. hasta-1 pasan a desde+1 .. hasta (hasta puede ser un hueco nuevo, del que
+// solo se escribe la entrada).
+bool bd_desplaza_arriba(int fd, int64_t S, int64_t desde, int64_t hasta);
+// Entradas desde+1 .. hasta pasan a desde .. hasta-1.
+bool bd_desplaza_abajo(int fd, int64_t S, int64_t desde, int64_t hasta);
+
+// Las entradas de los huecos 0 .. T-1, leidas por tramos grandes.
+bool bd_lee_indice(int fd, int64_t S, int64_t T, std::vector<BTree>& indice);

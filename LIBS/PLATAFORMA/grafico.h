@@ -94,6 +94,8 @@ int getcolor(void);
 void setbkcolor(int color);
 int getbkcolor(void);
 void setfillstyle(int pattern, int color);
+void setfillpattern(const char* upattern, int color);  // 8 bytes, bit 7 a la izquierda
+void getfillpattern(char* pattern);
 void getfillsettings(struct fillsettingstype* fillinfo);
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
 void getlinesettings(struct linesettingstype* lineinfo);

@@ -125,8 +125,8 @@ static int campo(int argc, char** argv) {
         intactos = intactos && buf[i] == '#';
     struct fillsettingstype f;
     getfillsettings(&f);
-    informa("resultado %d texto %s centinelas %d relleno %d %d color %d", r, hex(s, lon).c_str(),
-            intactos, f.pattern, f.color, getcolor());
+    informa("campo resultado %d texto %s centinelas %d trama %d fondo %d color %d", r,
+            hex(s, lon).c_str(), intactos, f.pattern, f.color, getcolor());
     queda_tecla();
     return 0;
 }
@@ -146,7 +146,7 @@ static int optar(int argc, char** argv) {
     int r = Optar(atoi(argv[2]), p[0], p[1], p[2], p[3], p[4], p[5], (char*)0);
     struct textsettingstype t;
     gettextsettings(&t);
-    informa("resultado %d diferencias %d letra %d %d %d", r, diferencias(antes), t.font,
+    informa("optar resultado %d diferencias %d letra %d/%d/%d", r, diferencias(antes), t.font,
             t.direction, t.charsize);
     if (atoi(argv[2]) == 3) {
         pausa();
@@ -161,14 +161,14 @@ static int aviso(void) {
     std::vector<unsigned char> antes = copia_pantalla();
     int r = Optar(3, "Comando: Buscar", "Ahora se inica", "la busqueda elegida", (char*)0);
     int con_caja = diferencias(antes);
-    informa("puesto %d diferencias %d", r, con_caja);
+    informa("puesto resultado %d diferencias %d", r, con_caja);
     pausa();
     r = Optar(3, (char*)0);
-    informa("quitado %d diferencias %d", r, diferencias(antes));
+    informa("quitado resultado %d diferencias %d", r, diferencias(antes));
     pausa();
     r = Optar(3, (char*)0);
     int vacia = diferencias(antes);
-    informa("vacia %d diferencias %d", r, vacia);
+    informa("vacia resultado %d diferencias %d", r, vacia);
     pausa();
     Optar(3, (char*)0);
     informa("final diferencias %d", diferencias(antes));
@@ -181,10 +181,10 @@ static int aviso_pregunta(void) {
     Optar(3, "Comando Ordenar", "Ordenando la base de", "datos. Esto puede tardar unos",
           "minutos. Por favor, espere...", (char*)0);
     int r = Optar(1, "ATENCION", "Esta seguro que desea", "eliminar al Alumno actual.", (char*)0);
-    informa("resultado %d diferencias %d", r, diferencias(antes));
+    informa("pregunta resultado %d diferencias %d", r, diferencias(antes));
     // Con la pregunta cerrada ya no queda caja: un aviso nuevo se pone, no se quita.
     Optar(3, "Otra", (char*)0);
-    informa("otro aviso diferencias %d", diferencias(antes) > 0);
+    informa("otro_aviso dibujado %d", diferencias(antes) > 0);
     Optar(3, (char*)0);
     queda_tecla();
     return 0;
@@ -196,10 +196,10 @@ static int sin_memoria(int argc, char** argv) {
     falla_reserva = atoi(argv[2]);
     int r = Optar(1, "ATENCION", "Sin memoria", (char*)0);
     falla_reserva = 0;
-    informa("resultado %d diferencias %d", r, diferencias(antes));
+    informa("pregunta resultado %d diferencias %d", r, diferencias(antes));
     // No debe haber quedado una caja a medias: el siguiente aviso se pone.
     Optar(3, "Despues", (char*)0);
-    informa("aviso diferencias %d", diferencias(antes) > 0);
+    informa("aviso dibujado %d", diferencias(antes) > 0);
     Optar(3, (char*)0);
     informa("quitado diferencias %d", diferencias(antes));
     queda_tecla();
@@ -222,12 +222,12 @@ static int comentario(int argc, char** argv) {
     std::string lineas_hex;
     for (int k = 0; k <= lineas; k++) {
         const char* l = &bloque[k * paso];
-        lineas_hex += " " + hex(l, strnlen(l, paso));
+        lineas_hex += (k ? "," : "") + hex(l, strnlen(l, paso));
     }
     bool intactos = true;
     for (size_t i = (lineas + 1) * paso; i < bloque.size(); i++)
         intactos &= bloque[i] == '#';
-    informa("resultado %d lineas%s centinelas %d", r, lineas_hex.c_str(), intactos);
+    informa("comentario resultado %d centinelas %d lineas %s", r, intactos, lineas_hex.c_str());
     queda_tecla();
     return 0;
 }
@@ -235,7 +235,7 @@ static int comentario(int argc, char** argv) {
 static int clave(void) {
     std::vector<unsigned char> antes = copia_pantalla();
     char* c = PideClave("Configuraci\xA2n", "el entorno");
-    informa("longitud %d texto %s diferencias %d", int(strlen(c)), hex(c, strlen(c)).c_str(),
+    informa("clave longitud %d texto %s diferencias %d", int(strlen(c)), hex(c, strlen(c)).c_str(),
             diferencias(antes));
     queda_tecla();
     return 0;
@@ -251,7 +251,7 @@ static int icono(int argc, char** argv) {
         ponicono(110, 110, tablas[t], char(atoi(argv[2])));
         std::string filas;
         for (int j = 0; j < 18; j++) {
-            filas += ' ';
+            if (j) filas += ',';
             for (int i = 0; i < 18; i++)
                 filas += "0123456789abcdef"[getpixel(110 + i, 110 + j) & 15];
         }
@@ -260,7 +260,7 @@ static int icono(int argc, char** argv) {
         for (int y = 100; y <= 140; y++)
             for (int x = 100; x <= 140; x++)
                 if ((x < 110 || x > 127 || y < 110 || y > 127) && getpixel(x, y) != 15) fuera++;
-        informa("%s%s fuera %d", nombres[t], filas.c_str(), fuera);
+        informa("%s pixeles %s fuera %d", nombres[t], filas.c_str(), fuera);
     }
     queda_tecla();
     return 0;
@@ -276,7 +276,7 @@ static int grafica(int argc, char** argv) {
     for (int y = 100; y <= 300; y++)
         for (int x = 100; x <= 500; x++)
             distintos += getpixel(x, y) != 15;
-    informa("distintos %d", distintos);
+    informa("grafica distintos %d", distintos);
     queda_tecla();
     return 0;
 }

@@ -1,3 +1,232 @@
-// Provisional: el main real de la capa (opciones y dispositivos) lo sustituye.
+// El main real: toma las opciones de la capa (--dir, --headless, --script, --time, --scale,
+// --printer, --printer-raw, --help, --version), prepara el directorio de trabajo y el
+// dispositivo, y llama al main del programa DOS con los demas argumentos en su orden.
+#include "dispositivo.h"
 #include "plataforma.h"
-int main(int argc, char* argv[]) { return ProgramaPrincipal(argc, argv); }
+#include "sin_ventana.h"
+#include "ventana.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifndef ALUMNOS_VERSION
+#define ALUMNOS_VERSION "1.0"
+#endif
+
+namespace {
+
+const char* const AYUDA =
+    "Uso: alumnos [--dir DIR] [--headless --script FICHERO [--time \"AAAA-MM-DD HH:MM:SS\"]]\n"
+    "             [--scale N] [--printer ORDEN] [--printer-raw] [--help] [--version] [/BLINK]\n"
+    "\n"
+    "Registro de antiguos alumnos de un colegio.\n"
+    "\n"
+    "  --dir DIR          directorio de trabajo, con datos/ y el fichero de impresion\n"
+    "                     (por omision $XDG_DATA_HOME/alumnos o ~/.local/share/alumnos;\n"
+    "                     si no existe se crea con un datos/ vacio)\n"
+    "  --headless         sin ventana: la entrada sale de un guion y el reloj es virtual\n"
+    "  --script FICHERO   el guion de --headless (una orden por linea: key, type, click,\n"
+    "                     rclick, move, wait, shot)\n"
+    "  --time T           hora de arranque del reloj virtual (por omision 2000-01-01 00:00:00)\n"
+    "  --scale N          ampliacion de la ventana (por omision, la mayor que quepa)\n"
+    "  --printer ORDEN    orden de impresion que recibe lo impreso por su entrada estandar\n"
+    "                     (por omision lp, si esta instalado)\n"
+    "  --printer-raw      manda a la impresora los bytes tal cual (pagina 850), sin pasar a UTF-8\n"
+    "  --help             muestra esta ayuda\n"
+    "  --version          muestra la version\n"
+    "  /BLINK             (del programa) sin animacion de la paleta\n"
+    "\n"
+    "Variable ALUMNOS_INSTALACION: arbol de instalacion (systm/, fonts/) que se usa cuando un\n"
+    "fichero no esta en el directorio de trabajo.\n";
+
+[[noreturn]] void mal_uso(const std::string& mensaje) {
+    fprintf(stderr, "alumnos: %s\nPruebe \"alumnos --help\" para ver las opciones.\n",
+            mensaje.c_str());
+    exit(2);
+}
+
+std::string directorio_actual() {
+    char b[PATH_MAX];
+    if (!getcwd(b, sizeof b)) return ".";
+    return b;
+}
+
+std::string absoluta(const std::string& ruta, const std::string& base) {
+    if (ruta.empty() || ruta[0] == '/') return ruta;
+    return base + "/" + ruta;
+}
+
+bool es_directorio(const std::string& r) {
+    struct stat st;
+    return stat(r.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool crea_directorios(const std::string& ruta) {
+    std::string parcial;
+    size_t i = 0;
+    while (i <= ruta.size()) {
+        size_t j = ruta.find('/', i);
+        if (j == std::string::npos) j = ruta.size();
+        parcial = ruta.substr(0, j);
+        if (!parcial.empty() && !es_directorio(parcial) && mkdir(parcial.c_str(), 0777) != 0 &&
+            !es_directorio(parcial))
+            return false;
+        i = j + 1;
+    }
+    return true;
+}
+
+std::string directorio_por_omision() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/alumnos";
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/alumnos";
+}
+
+// Arbol de instalacion: la variable, el de la compilacion, o instalacion/ junto al ejecutable.
+std::string directorio_instalacion() {
+    const char* e = getenv("ALUMNOS_INSTALACION");
+    if (e && *e) return e;
+#ifdef ALUMNOS_INSTALACION
+    if (es_directorio(ALUMNOS_INSTALACION)) return ALUMNOS_INSTALACION;
+#endif
+    char b[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
+    if (n > 0) {
+        b[n] = 0;
+        std::string d = b;
+        d = d.substr(0, d.rfind('/'));
+        for (const char* rel : {"/instalacion", "/../instalacion", "/../share/alumnos"})
+            if (es_directorio(d + rel)) return d + rel;
+    }
+#ifdef ALUMNOS_INSTALACION
+    return ALUMNOS_INSTALACION;
+#else
+    return "";
+#endif
+}
+
+void al_salir(void) {
+    fflush(stdout);
+    impresora_espera_todo();
+    if (dispositivo_actual->cierra) dispositivo_actual->cierra();
+}
+
+// Valor de una opcion: "--op=valor" o el argumento siguiente.
+bool valor(int argc, char* argv[], int& i, const char* op, std::string& v) {
+    size_t n = strlen(op);
+    if (strncmp(argv[i], op, n) != 0) return false;
+    if (argv[i][n] == '=') {
+        v = argv[i] + n + 1;
+        return true;
+    }
+    if (argv[i][n] != 0) return false;
+    if (i + 1 >= argc) mal_uso(std::string("falta el valor de ") + op);
+    v = argv[++i];
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::string inicio = directorio_actual();
+    std::string dir, guion, hora, escala_txt, impresora;
+    bool sin_ventana = false, hay_guion = false, hay_hora = false, hay_impresora = false;
+    bool en_bruto = false;
+    std::vector<char*> resto;
+    resto.push_back(argv[0]);
+
+    for (int i = 1; i < argc; i++) {
+        std::string v;
+        const char* a = argv[i];
+        if (strcmp(a, "--help") == 0) {
+            fputs(AYUDA, stdout);
+            return 0;
+        } else if (strcmp(a, "--version") == 0) {
+            printf("alumnos %s\n", ALUMNOS_VERSION);
+            return 0;
+        } else if (strcmp(a, "--headless") == 0) {
+            sin_ventana = true;
+        } else if (strcmp(a, "--printer-raw") == 0) {
+            en_bruto = true;
+        } else if (valor(argc, argv, i, "--dir", v)) {
+            dir = v;
+        } else if (valor(argc, argv, i, "--script", v)) {
+            guion = v;
+            hay_guion = true;
+        } else if (valor(argc, argv, i, "--time", v)) {
+            hora = v;
+            hay_hora = true;
+        } else if (valor(argc, argv, i, "--scale", v)) {
+            escala_txt = v;
+        } else if (valor(argc, argv, i, "--printer", v)) {
+            impresora = v;
+            hay_impresora = true;
+        } else if (strcmp(a, "--") == 0) {
+            for (i++; i < argc; i++)
+                resto.push_back(argv[i]);
+        } else if (strncmp(a, "--", 2) == 0) {
+            mal_uso(std::string("opcion desconocida: ") + a);
+        } else {
+            resto.push_back(argv[i]);
+        }
+    }
+
+    if (hay_guion && !sin_ventana) mal_uso("--script solo vale con --headless");
+    if (hay_hora && !sin_ventana) mal_uso("--time solo vale con --headless");
+    if (sin_ventana && !hay_guion) mal_uso("--headless necesita --script FICHERO");
+    if (hay_impresora && impresora.empty()) mal_uso("--printer necesita una orden");
+    int escala = 0;
+    if (!escala_txt.empty()) {
+        char* fin = nullptr;
+        long n = strtol(escala_txt.c_str(), &fin, 10);
+        if (*fin || n < 1 || n > 16) mal_uso("--scale necesita un numero entero de 1 a 16");
+        escala = int(n);
+    }
+    time_t hora_inicio = 946684800; // 2000-01-01 00:00:00
+    if (hay_hora && !sin_ventana_hora(hora.c_str(), &hora_inicio))
+        mal_uso("--time necesita una hora \"AAAA-MM-DD HH:MM:SS\": " + hora);
+
+    std::vector<OrdenGuion> ordenes;
+    if (sin_ventana) {
+        std::string error;
+        if (!guion_lee(absoluta(guion, inicio), inicio, ordenes, error)) {
+            fprintf(stderr, "alumnos: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // Directorio de trabajo; uno que falta se crea con un datos/ vacio, y nada mas.
+    dir = absoluta(dir.empty() ? directorio_por_omision() : dir, inicio);
+    if (!es_directorio(dir)) {
+        if (!crea_directorios(dir) || !crea_directorios(dir + "/datos")) {
+            fprintf(stderr, "alumnos: no se puede crear el directorio de trabajo %s: %s\n",
+                    dir.c_str(), strerror(errno));
+            return 2;
+        }
+    }
+    if (chdir(dir.c_str()) != 0) {
+        fprintf(stderr, "alumnos: no se puede entrar en %s: %s\n", dir.c_str(), strerror(errno));
+        return 2;
+    }
+    dos_pon_directorios(dir, directorio_instalacion());
+    impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto);
+
+    if (sin_ventana)
+        sin_ventana_usa(ordenes, hora_inicio);
+    else
+        ventana_usa(escala);
+
+    salida_texto_prepara();
+    atexit(al_salir);
+    resto.push_back(nullptr);
+    int estado = ProgramaPrincipal(int(resto.size() - 1), resto.data());
+    exit(estado);
+}

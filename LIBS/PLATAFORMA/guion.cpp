@@ -1,0 +1,187 @@
+// Lectura y comprobacion de los guiones del modo sin ventana.
+#include "guion.h"
+
+#include "dos_cp850.h"
+#include "pantalla.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct NombreTecla {
+    const char* nombre;
+    int codigo, scan;
+};
+
+const NombreTecla TECLAS[] = {
+    {"Enter", 13, 28}, {"Esc", 27, 1},  {"Tab", 9, 15},  {"ShiftTab", 0, 15}, {"Backspace", 8, 14},
+    {"Up", 0, 72},     {"Down", 0, 80}, {"Left", 0, 75}, {"Right", 0, 77},    {"Home", 0, 71},
+    {"End", 0, 79},    {"PgUp", 0, 73}, {"PgDn", 0, 81}, {"Ins", 0, 82},      {"Del", 0, 83},
+    {"F1", 0, 59},     {"F2", 0, 60},   {"F3", 0, 61},   {"F4", 0, 62},       {"F5", 0, 63},
+    {"F6", 0, 64},     {"F7", 0, 65},   {"F8", 0, 66},   {"F9", 0, 67},       {"F10", 0, 68},
+    {"F11", 0, 133},   {"F12", 0, 134},
+};
+
+bool iguales_sin_mayusculas(const std::string& a, const char* b) {
+    if (a.size() != strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = char(x - 32);
+        if (y >= 'a' && y <= 'z') y = char(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Entero decimal sin signo completo, entre minimo y maximo.
+bool entero(const std::string& s, long minimo, long maximo, long& v) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    v = strtol(s.c_str(), nullptr, 10);
+    return v >= minimo && v <= maximo;
+}
+
+// Palabras separadas por blancos.
+std::vector<std::string> palabras(const std::string& s) {
+    std::vector<std::string> r;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w)
+        r.push_back(w);
+    return r;
+}
+
+bool tecla(const std::string& nombre, int& codigo, int& scan, std::string& por_que) {
+    for (const NombreTecla& t : TECLAS)
+        if (iguales_sin_mayusculas(nombre, t.nombre)) {
+            codigo = t.codigo;
+            scan = t.scan;
+            return true;
+        }
+    long v;
+    if (nombre.compare(0, 5, "scan:") == 0) {
+        if (!entero(nombre.substr(5), 0, 255, v)) {
+            por_que = "codigo de scan fuera de 0..255";
+            return false;
+        }
+        codigo = 0;
+        scan = int(v);
+        return true;
+    }
+    if (nombre.compare(0, 5, "code:") == 0) {
+        if (!entero(nombre.substr(5), 0, 255, v)) {
+            por_que = "codigo fuera de 0..255";
+            return false;
+        }
+        codigo = int(v);
+        scan = 0;
+        return true;
+    }
+    std::string b;
+    if (utf8_a_cp850(nombre, b) && b.size() == 1) {
+        codigo = (unsigned char)b[0];
+        scan = 0;
+        return true;
+    }
+    por_que = "tecla desconocida \"" + nombre + "\"";
+    return false;
+}
+
+} // namespace
+
+bool guion_analiza(const std::string& texto, const std::string& nombre, const std::string& base,
+                   std::vector<OrdenGuion>& ordenes, std::string& error) {
+    ordenes.clear();
+    std::istringstream in(texto);
+    std::string linea;
+    int n = 0;
+    auto falla = [&](const std::string& m) {
+        error = nombre + ":" + std::to_string(n) + ": " + m;
+        ordenes.clear();
+        return false;
+    };
+    while (std::getline(in, linea)) {
+        n++;
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        size_t i = linea.find_first_not_of(" \t");
+        if (i == std::string::npos || linea[i] == '#') continue;
+        size_t fin = linea.find_first_of(" \t", i);
+        std::string orden = linea.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
+        // Lo que sigue a la orden y a un blanco (type toma el resto tal cual).
+        std::string resto = fin == std::string::npos ? "" : linea.substr(fin + 1);
+        std::vector<std::string> args = palabras(resto);
+        OrdenGuion o{OrdenGuion::TECLA, n, 0, 0, ""};
+
+        if (orden == "key") {
+            if (args.empty() || args.size() > 2) return falla("uso: key NOMBRE [N]");
+            std::string por_que;
+            if (!tecla(args[0], o.a, o.b, por_que)) return falla(por_que);
+            long veces = 1;
+            if (args.size() == 2 && !entero(args[1], 1, 100000, veces))
+                return falla("numero de veces no valido \"" + args[1] + "\"");
+            for (long k = 0; k < veces; k++)
+                ordenes.push_back(o);
+        } else if (orden == "type") {
+            std::string bytes;
+            size_t mala = 0;
+            if (!utf8_a_cp850(resto, bytes, &mala))
+                return falla("caracter fuera de la pagina de codigos 850 en la columna " +
+                             std::to_string(fin + 2 + mala));
+            for (unsigned char c : bytes) {
+                o.a = c;
+                o.b = 0;
+                ordenes.push_back(o);
+            }
+        } else if (orden == "click" || orden == "rclick" || orden == "move") {
+            long x, y;
+            if (args.size() != 2) return falla("uso: " + orden + " X Y");
+            if (!entero(args[0], 0, ANCHO_VGA - 1, x) || !entero(args[1], 0, ALTO_VGA - 1, y))
+                return falla("coordenadas fuera de la pantalla (0..639, 0..479): " + args[0] + " " +
+                             args[1]);
+            o.tipo = orden == "click"    ? OrdenGuion::CLIC
+                     : orden == "rclick" ? OrdenGuion::CLIC_DERECHO
+                                         : OrdenGuion::MUEVE;
+            o.a = int(x);
+            o.b = int(y);
+            ordenes.push_back(o);
+        } else if (orden == "wait") {
+            long ms;
+            if (args.size() != 1 || !entero(args[0], 0, 100000000, ms))
+                return falla("uso: wait MILISEGUNDOS");
+            o.tipo = OrdenGuion::ESPERA;
+            o.a = int(ms);
+            ordenes.push_back(o);
+        } else if (orden == "shot") {
+            size_t a = resto.find_first_not_of(" \t");
+            size_t z = resto.find_last_not_of(" \t");
+            if (a == std::string::npos) return falla("uso: shot FICHERO");
+            std::string f = resto.substr(a, z - a + 1);
+            if (f[0] != '/' && !base.empty()) f = base + "/" + f;
+            o.tipo = OrdenGuion::CAPTURA;
+            o.fichero = f;
+            ordenes.push_back(o);
+        } else {
+            return falla("orden desconocida \"" + orden + "\"");
+        }
+    }
+    error.clear();
+    return true;
+}
+
+bool guion_lee(const std::string& ruta, const std::string& base, std::vector<OrdenGuion>& ordenes,
+               std::string& error) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) {
+        error = "no se puede leer el guion " + ruta + ": " + strerror(errno);
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return guion_analiza(ss.str(), ruta, base, ordenes, error);
+}

@@ -45,8 +45,6 @@ std::atomic<char> count{0};
 manejador_interrupcion oldhandler = nullptr;
 struct date FechaGestionActual;
 
-char TIPO_ORDENACION = 0;
-
 #if __has_include("BDatos.h")
 // Se construyen en este orden y se destruyen al reves.
 BDatos BAlum;

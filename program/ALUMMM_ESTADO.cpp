@@ -1,0 +1,107 @@
+// Panel de estado del menu principal y rutina de espera que mueve el mensaje de puntos.
+#include <cstdio>
+#include <cstring>
+
+#include "ALUMMM.h"
+#include "KALUMA_BOT.h"
+
+DatosInformativos DatosInf;
+char Buffer[180];
+p_Ampliada MensajesLn;
+
+void RecopilaDatos(void) {
+    DatosInf.NumAlum = 0;
+    if (dos_access("datos\\alum.dbf", 0) == 0 && BAlum.AbrirReg("datos\\alum.dbf", 1337) == 0) {
+        DatosInf.NumAlum = int16_t(BAlum.Registros());
+        BAlum.CerrarReg();
+    }
+    struct dfree libre;
+    int unidad = getdisk();
+    getdfree((unsigned char)(unidad + 1), &libre);
+    unsigned long por_grupo = (unsigned long)(libre.df_sclus & 0xFFFF) * (libre.df_bsec & 0xFFFF);
+    DatosInf.EspacioLib = long((unsigned long)(libre.df_avail & 0xFFFF) * por_grupo);
+
+    DatosInf.EspacioCon = 0;
+    struct ffblk ff;
+    int hay = findfirst("datos\\*.*", &ff, 0);
+    while (hay == 0) {
+        DatosInf.EspacioCon += ff.ff_fsize;
+        hay = findnext(&ff);
+    }
+}
+
+void MuestraDatos(void) {
+    p_Ampliada InfoDatos = {};
+    InfoDatos.x = 30;
+    InfoDatos.ndigitos = 32;
+    InfoDatos.AX = 1;
+    InfoDatos.AY = 1;
+    InfoDatos.C1 = 0;
+    InfoDatos.C2 = Config.TxtFgI;
+    InfoDatos.C3 = 0;
+    char linea[80];
+    for (int i = 0; i < 3; i++) {
+        switch (i) {
+        case 0:
+            std::snprintf(linea, sizeof linea, "Existen %d antiguos alumnos      ",
+                          int(DatosInf.NumAlum));
+            break;
+        case 1:
+            std::strcpy(linea, " ");
+            break;
+        default:
+            std::snprintf(linea, sizeof linea, "Espacio ocup: %ld Kb de %d Mb     ",
+                          DatosInf.EspacioCon / 1024, int(int16_t(DatosInf.EspacioLib / 1048576)));
+            break;
+        }
+        InfoDatos.y = 330 + 8 * i;
+        InfoDatos.Flen = unsigned(std::strlen(linea));
+        InfoDatos.BitByte = 0;
+        InfoDatos.currByte = 0;
+        Fuente_Amplia(linea, &InfoDatos);
+    }
+}
+
+// Texto con la fecha del arranque y la hora de ahora.
+static void MensajeFechaHora(const struct time& t) {
+    std::snprintf(Buffer, sizeof Buffer,
+                  "Hoy es %02d-%02d-%02d y son las %02d:%02d   (Cualquier consulta en: "
+                  "www.example.org/antiguos-alumnos)     ",
+                  int(FechaGestionActual.da_day), int(FechaGestionActual.da_mon),
+                  FechaGestionActual.da_year, int(t.ti_hour), int(t.ti_min));
+}
+
+int RatonVentas(void) {
+    long ultimo = reloj_dos();
+    // Sin hora anterior: el primer paso de cada espera ya pone la fecha y la hora.
+    int hora_anterior = -1, minuto_anterior = -1;
+    int botones = 0;
+    activa_raton();
+    for (;;) {
+        long ahora = reloj_dos();
+        if ((ahora - ultimo) / RELOJ_TCK >= 0.001) {
+            ultimo = ahora;
+            struct time t;
+            gettime(&t);
+            if (t.ti_hour != hora_anterior || t.ti_min != minuto_anterior) {
+                hora_anterior = t.ti_hour;
+                minuto_anterior = t.ti_min;
+                MensajeFechaHora(t);
+            }
+            Fuente_Amplia(Buffer, &MensajesLn);
+        }
+        botones = 0;
+        if (raton) {
+            union REGS r;
+            r.x.ax = 3;
+            int86(0x33, &r, &r);
+            x_raton = r.x.cx;
+            y_raton = r.x.dx;
+            botones = r.x.bx & 3;
+        }
+        if (botones != 0 || kbhit()) break;
+    }
+    int resultado = ((botones & 1) ? 2 : 0) | ((botones & 2) ? 1 : 0);
+    desactiva_raton();
+    return resultado;
+}

@@ -2,7 +2,8 @@
 #include "ALUMMM.h"
 
 int ProgramaPrincipal(int argc, char* argv[]) {
-    (void)argc;
-    (void)argv;
+    ArrancaPrograma(argc, argv);
+    MenuPrincipal();
+    CierraPrograma();
     return 0;
 }

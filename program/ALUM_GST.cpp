@@ -384,8 +384,7 @@ void GstAlumnos(void) {
 
         switch (BPush) {
         case 0:
-            while (kbhit())
-                getch();
+            vacia_teclado();
             break;
         case 1:
             ImprimeFichaAAlum();

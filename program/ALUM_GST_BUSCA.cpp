@@ -143,8 +143,7 @@ int ObtenMatchAlum(AntiguosAlumnos* MAlum) {
             break;
         case 0:
             // Pulsacion fuera de los botones: se espera una tecla.
-            while (kbhit())
-                getch();
+            vacia_teclado();
             tecla = getch();
             break;
         }

@@ -1,0 +1,192 @@
+// Servicios de ficheros del DOS: rutas sin distinguir mayusculas (trabajo y luego instalacion),
+// modo texto CR LF, chsize, busqueda de ficheros normales y espacio libre.
+#include "dos_ficheros.h"
+#include "escenario.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+using escenario::DirTemporal;
+using escenario::escribe_fichero;
+using escenario::existe;
+using escenario::lee_fichero;
+
+namespace {
+
+struct Arboles : ::testing::Test {
+    DirTemporal trabajo, instalacion;
+    std::string anterior_trabajo, anterior_instalacion;
+    void SetUp() override {
+        anterior_trabajo = dos_directorio_trabajo();
+        anterior_instalacion = dos_directorio_instalacion();
+        // DirTemporal ya trae datos/; se rehace en mayusculas para probar la busqueda.
+        std::system(
+            ("rmdir '" + trabajo.ruta + "/datos' && mkdir '" + trabajo.ruta + "/DATOS'").c_str());
+        DirTemporal::mkdir_p(instalacion / "systm");
+        escribe_fichero(trabajo / "DATOS/Alum.DBF", "trabajo");
+        escribe_fichero(instalacion / "systm/ALUMMP.img", "instalacion");
+        escribe_fichero(instalacion / "datos/comun.cfg", "de la instalacion");
+        escribe_fichero(trabajo / "DATOS/comun.cfg", "del trabajo");
+        dos_pon_directorios(trabajo.ruta, instalacion.ruta);
+    }
+    void TearDown() override { dos_pon_directorios(anterior_trabajo, anterior_instalacion); }
+};
+
+} // namespace
+
+TEST_F(Arboles, RutasSinMayusculasTrabajoYLuegoInstalacion) {
+    struct Caso {
+        const char* dos;
+        bool para_crear;
+        std::string esperada;
+    } casos[] = {
+        {"datos\\alum.dbf", false, trabajo / "DATOS/Alum.DBF"},
+        {"DATOS\\ALUM.dbf", false, trabajo / "DATOS/Alum.DBF"},
+        {"C:\\datos\\alum.dbf", false, trabajo / "DATOS/Alum.DBF"},
+        {"SYSTM\\alummp.IMG", false, instalacion / "systm/ALUMMP.img"},
+        {"datos/comun.CFG", false, trabajo / "DATOS/comun.cfg"},  // los dos: gana el trabajo
+        {"datos\\nuevo.dbf", false, trabajo / "DATOS/nuevo.dbf"}, // no existe: el del trabajo
+        {"datos\\nuevo.dbf", true, trabajo / "DATOS/nuevo.dbf"},
+        {"systm\\alummp.img", true, trabajo / "systm/alummp.img"}, // se crea en el trabajo
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(dos_ruta(c.dos, c.para_crear), c.esperada) << c.dos;
+
+    EXPECT_EQ(dos_access("systm\\ALUMmp.img", 0), 0);
+    EXPECT_EQ(dos_access("datos\\alum.DBF", 0), 0);
+    EXPECT_EQ(dos_access("datos\\falta.dbf", 0), -1);
+
+    FILE* f = dos_fopen("SYSTM\\AlumMP.Img", "rb");
+    ASSERT_NE(f, nullptr);
+    char b[32] = {};
+    EXPECT_EQ(fread(b, 1, sizeof b, f), 11u);
+    EXPECT_STREQ(b, "instalacion");
+    fclose(f);
+    // Escribir nunca toca la instalacion: sin systm/ en el trabajo, no se puede crear.
+    EXPECT_EQ(dos_fopen("systm\\alummp.img", "wb"), nullptr);
+    EXPECT_EQ(lee_fichero(instalacion / "systm/ALUMMP.img"), "instalacion");
+}
+
+TEST_F(Arboles, ModoTextoTraduceCrLfYBinarioNo) {
+    FILE* f = dos_fopen("datos\\texto.txt", "w");
+    ASSERT_NE(f, nullptr);
+    fputs("uno\ndos\n", f);
+    EXPECT_EQ(ftell(f), 10); // la posicion del fichero, con los CR
+    fprintf(f, "%d\n", 3);
+    fclose(f);
+    EXPECT_EQ(lee_fichero(trabajo / "DATOS/texto.txt"), "uno\r\ndos\r\n3\r\n");
+
+    f = dos_fopen("datos\\TEXTO.TXT", "a");
+    ASSERT_NE(f, nullptr);
+    fputs("cuatro\n", f);
+    fclose(f);
+
+    escribe_fichero(trabajo / "DATOS/mezcla.txt", std::string("a\r\nb\rc\n\r\nfin\x1A"
+                                                              "basura",
+                                                              17));
+    struct Caso {
+        const char *fichero, *modo, *esperado;
+    } casos[] = {
+        {"datos\\texto.txt", "r", "uno\ndos\n3\ncuatro\n"},
+        {"datos\\texto.txt", "rb", "uno\r\ndos\r\n3\r\ncuatro\r\n"},
+        // un CR suelto se queda; Ctrl-Z acaba el texto
+        {"datos\\mezcla.txt", "r", "a\nb\rc\n\nfin"},
+        {"datos\\mezcla.txt", "rt", "a\nb\rc\n\nfin"},
+    };
+    for (const Caso& c : casos) {
+        f = dos_fopen(c.fichero, c.modo);
+        ASSERT_NE(f, nullptr) << c.fichero;
+        std::string leido;
+        int ch;
+        while ((ch = fgetc(f)) != EOF)
+            leido += char(ch);
+        fclose(f);
+        EXPECT_EQ(leido, c.esperado) << c.fichero << " " << c.modo;
+    }
+
+    // fgets y fseek sobre un flujo de texto.
+    f = dos_fopen("datos\\texto.txt", "r");
+    char linea[16];
+    ASSERT_NE(fgets(linea, sizeof linea, f), nullptr);
+    EXPECT_STREQ(linea, "uno\n");
+    EXPECT_EQ(ftell(f), 5);
+    fseek(f, 0, SEEK_SET);
+    ASSERT_NE(fgets(linea, sizeof linea, f), nullptr);
+    EXPECT_STREQ(linea, "uno\n");
+    fclose(f);
+}
+
+TEST_F(Arboles, ChsizeAcortaYAlargaConCeros) {
+    FILE* f = dos_fopen("datos\\alum.dbf", "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(chsize(fileno(f), 3), 0);
+    EXPECT_EQ(chsize(fileno(f), 5), 0);
+    EXPECT_EQ(chsize(fileno(f), -1), -1);
+    fclose(f);
+    EXPECT_EQ(lee_fichero(trabajo / "DATOS/Alum.DBF"), std::string("tra\0\0", 5));
+}
+
+TEST_F(Arboles, RenombrarYBorrar) {
+    escribe_fichero(trabajo / "DATOS/otro.dbf", "x");
+    EXPECT_EQ(dos_rename("datos\\alum.dbf", "datos\\otro.dbf"), -1); // ya existe
+    EXPECT_EQ(dos_rename("datos\\ALUM.DBF", "datos\\tmp.dbf"), 0);
+    EXPECT_TRUE(existe(trabajo / "DATOS/tmp.dbf"));
+    EXPECT_EQ(dos_remove("datos\\TMP.dbf"), 0);
+    EXPECT_FALSE(existe(trabajo / "DATOS/tmp.dbf"));
+    EXPECT_EQ(dos_remove("datos\\tmp.dbf"), -1);
+    EXPECT_EQ(dos_remove("datos"), -1); // un directorio no se borra asi
+    EXPECT_EQ(dos_mkdir("datos\\sub"), 0);
+    EXPECT_EQ(dos_mkdir("datos\\SUB"), -1);
+}
+
+TEST_F(Arboles, BusquedaSoloFicherosNormales) {
+    escribe_fichero(trabajo / "DATOS/config.cfg", std::string(669, 'c'));
+    escribe_fichero(trabajo / "DATOS/.oculto", "o");
+    escribe_fichero(trabajo / "DATOS/nombre_muy_largo.txt", "l");
+    DirTemporal::mkdir_p(trabajo / "DATOS/SUBDIR");
+
+    auto busca = [](const char* patron, int atributo) {
+        std::string r;
+        ffblk b;
+        b.ff_estado = reinterpret_cast<void*>(0x1234); // basura: no se toca
+        for (int k = findfirst(patron, &b, atributo); k == 0; k = findnext(&b))
+            r += std::string(b.ff_name) +
+                 (b.ff_attrib & FA_DIREC ? std::string("/") : ":" + std::to_string(b.ff_fsize)) +
+                 " ";
+        EXPECT_EQ(b.ff_estado, nullptr); // la busqueda acabada libero su estado
+        return r;
+    };
+    EXPECT_EQ(busca("datos\\*.*", 0), "ALUM.DBF:7 COMUN.CFG:11 CONFIG.CFG:669 ");
+    EXPECT_EQ(busca("DATOS\\*.cfg", 0), "COMUN.CFG:11 CONFIG.CFG:669 ");
+    EXPECT_EQ(busca("datos\\?LUM.*", 0), "ALUM.DBF:7 ");
+    EXPECT_EQ(busca("datos\\*.*", FA_DIREC), "ALUM.DBF:7 COMUN.CFG:11 CONFIG.CFG:669 SUBDIR/ ");
+    EXPECT_EQ(busca("falta\\*.*", 0), "");
+
+    // Una busqueda que se deja a medias y otra con el mismo bloque.
+    ffblk b;
+    ASSERT_EQ(findfirst("datos\\*.*", &b, 0), 0);
+    ASSERT_EQ(findfirst("datos\\*.dbf", &b, 0), 0);
+    EXPECT_STREQ(b.ff_name, "ALUM.DBF");
+    EXPECT_EQ(b.ff_attrib & FA_DIREC, 0);
+    EXPECT_NE(b.ff_fdate, 0);
+    EXPECT_EQ(findnext(&b), -1);
+    EXPECT_EQ(findnext(&b), -1);
+}
+
+TEST(Disco, UnidadCYEspacioAcotadoComoElDos) {
+    EXPECT_EQ(getdisk(), 2);
+    dfree d;
+    getdfree(0, &d);
+    EXPECT_EQ(d.df_bsec, 512u);
+    EXPECT_EQ(d.df_sclus, 64u);
+    EXPECT_LE(d.df_avail, 65535u);
+    EXPECT_LE(d.df_total, 65535u);
+    EXPECT_LE(d.df_avail, d.df_total);
+    dfree c;
+    getdfree(3, &c);
+    EXPECT_EQ(c.df_sclus, 64u);
+    getdfree(1, &c); // A: no existe
+    EXPECT_EQ(c.df_sclus, 0xFFFFu);
+}

@@ -1,0 +1,193 @@
+// Rendimiento del motor de ficheros de registros con 100.000 registros de 1.337 bytes:
+// lectura por posicion, anadir al final, insertar y borrar en la posicion 0, ordenar por un
+// nombre y compactar tras borrar uno de cada dos.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BDatos.h"
+#include "dos_ficheros.h"
+
+namespace {
+
+const int32_t S = 1337;
+const long N = 100000;
+
+std::string& directorio() {
+    static std::string d;
+    if (d.empty()) {
+        char plantilla[] = "/tmp/bdatos-medida-XXXXXX";
+        d = mkdtemp(plantilla);
+        mkdir((d + "/datos").c_str(), 0755);
+        dos_pon_directorios(d, "");
+        std::atexit([] {
+            std::string orden = "rm -rf '" + directorio() + "'";
+            if (std::system(orden.c_str())) {
+            }
+        });
+    }
+    return d;
+}
+
+void pon32(char* p, int32_t v) {
+    memcpy(p, &v, 4);
+}
+
+// Un nombre al azar al principio del registro, como el nombre de una ficha.
+void rellena(char* r, std::mt19937& azar, long i) {
+    memset(r, 0, S);
+    int largo = 6 + (int)(azar() % 10);
+    for (int k = 0; k < largo; k++)
+        r[k] = (char)('A' + azar() % 26);
+    snprintf(r + 40, 20, "%ld", i);
+}
+
+// Escribe de una vez un fichero de n registros; con libres, los de posicion impar borrados
+// (del final hacia el principio): vivos los pares, libres los impares, el 1 el mas reciente.
+void crea_fichero(const std::string& nombre, long n, bool con_libres) {
+    std::string ruta = directorio() + "/datos/" + nombre;
+    FILE* f = fopen(ruta.c_str(), "wb");
+    char cab[245] = {0};
+    memcpy(cab, "BDatos::ZQ::", 13);
+    cab[13] = 0x1A;
+    cab[14] = 1;
+    long vivos = con_libres ? (n + 1) / 2 : n;
+    pon32(cab + 233, (int32_t)vivos);
+    pon32(cab + 237, (int32_t)n);
+    pon32(cab + 241, S);
+    fwrite(cab, 1, sizeof cab, f);
+    std::mt19937 azar(2024);
+    std::vector<char> hueco(S + 5);
+    for (long k = 0; k < n; k++) {
+        long pos = k;
+        char codigo = 0x20;
+        if (con_libres) {
+            if (k < vivos) {
+                pos = 2 * k;
+            } else {
+                pos = 2 * (k - vivos) + 1;
+                codigo = 0x2A;
+            }
+        }
+        hueco[0] = codigo;
+        pon32(&hueco[1], (int32_t)pos);
+        rellena(&hueco[5], azar, k);
+        fwrite(hueco.data(), 1, hueco.size(), f);
+    }
+    fclose(f);
+}
+
+void copia(const std::string& de, const std::string& a) {
+    std::string orden =
+        "cp '" + directorio() + "/datos/" + de + "' '" + directorio() + "/datos/" + a + "'";
+    if (std::system(orden.c_str())) {
+    }
+}
+
+// Cada fichero de partida se escribe una vez y se copia para cada medida.
+std::string plantilla(long n, bool con_libres) {
+    static std::vector<std::string> hechas;
+    std::string nombre = "plantilla-" + std::to_string(n) + (con_libres ? "-libres" : "") + ".dbf";
+    for (const std::string& h : hechas)
+        if (h == nombre) return nombre;
+    crea_fichero(nombre, n, con_libres);
+    hechas.push_back(nombre);
+    return nombre;
+}
+
+std::string ruta_dos(const std::string& nombre) {
+    return "datos\\" + nombre;
+}
+
+int compara_nombre(const void* a, const void* b) {
+    return strncmp(static_cast<const char*>(a), static_cast<const char*>(b), 30);
+}
+
+void BM_LeeRegPorPosicion(benchmark::State& estado) {
+    copia(plantilla(N, false), "lee.dbf");
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("lee.dbf").c_str(), S);
+    std::vector<char> r(S);
+    std::mt19937 azar(1);
+    for (auto _ : estado) {
+        long p = (long)(azar() % N);
+        if (bd.LeeReg(r.data(), p)) estado.SkipWithError("LeeReg");
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_LeeRegPorPosicion);
+
+void BM_AnadeAlFinal(benchmark::State& estado) {
+    copia(plantilla(N, false), "anade.dbf");
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("anade.dbf").c_str(), S);
+    std::vector<char> r(S, 'x');
+    for (auto _ : estado)
+        if (bd.InsReg(r.data(), bd.Registros() - 1, 1)) estado.SkipWithError("InsReg");
+}
+BENCHMARK(BM_AnadeAlFinal);
+
+void BM_InsertaEnCero(benchmark::State& estado) {
+    copia(plantilla(N, false), "inserta.dbf");
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("inserta.dbf").c_str(), S);
+    std::vector<char> r(S, 'x');
+    for (auto _ : estado) {
+        if (bd.InsReg(r.data(), 0, 0)) estado.SkipWithError("InsReg");
+        estado.PauseTiming();
+        bd.DelReg(bd.Registros() - 1); // barato: deja otra vez 100.000 vivos
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertaEnCero)->Unit(benchmark::kMillisecond);
+
+void BM_BorraEnCero(benchmark::State& estado) {
+    copia(plantilla(N, false), "borra.dbf");
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("borra.dbf").c_str(), S);
+    std::vector<char> r(S, 'x');
+    for (auto _ : estado) {
+        if (bd.DelReg(0)) estado.SkipWithError("DelReg");
+        estado.PauseTiming();
+        bd.InsReg(r.data(), bd.Registros() - 1, 1);
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BorraEnCero)->Unit(benchmark::kMillisecond);
+
+void BM_SortRegPorNombre(benchmark::State& estado) {
+    long n = estado.range(0);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        copia(plantilla(n, false), "ordena.dbf");
+        BDatos bd;
+        bd.AbrirReg(ruta_dos("ordena.dbf").c_str(), S);
+        estado.ResumeTiming();
+        if (bd.SortReg(compara_nombre)) estado.SkipWithError("SortReg");
+    }
+}
+BENCHMARK(BM_SortRegPorNombre)->Arg(10000)->Arg(N)->Unit(benchmark::kMillisecond);
+
+void BM_ShortRegTrasBorrarUnoDeCadaDos(benchmark::State& estado) {
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        copia(plantilla(N, true), "compacta.dbf");
+        BDatos bd;
+        bd.AbrirReg(ruta_dos("compacta.dbf").c_str(), S);
+        estado.ResumeTiming();
+        if (bd.ShortReg()) estado.SkipWithError("ShortReg");
+    }
+}
+BENCHMARK(BM_ShortRegTrasBorrarUnoDeCadaDos)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

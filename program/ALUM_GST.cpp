@@ -153,21 +153,9 @@ void MuestraAyudaAlum(char columna) {
 }
 
 void AlumNuevoRegistro(AntiguosAlumnos* NSAlum) {
-    NSAlum->CodigoR = 0;
-    NSAlum->Nombre[0] = 0;
-    NSAlum->Apellidos[0] = 0;
-    NSAlum->Direccion[0] = 0;
-    NSAlum->Localidad[0] = 0;
-    NSAlum->Provincia[0] = 0;
-    NSAlum->Telefono1[0] = 0;
-    NSAlum->Fax[0] = 0;
-    NSAlum->CodPostal = 0;
-    NSAlum->CC.Oficina = 0;
-    NSAlum->CC.Sucursal = 0;
-    NSAlum->CC.DigControl = 0;
-    NSAlum->CC.NumCuenta = 0.0;
-    std::memset(NSAlum->Notas, 0, sizeof NSAlum->Notas);
-    std::memset(NSAlum->FuturaAmpliacion, 0, sizeof NSAlum->FuturaAmpliacion);
+    // Todo a cero, tambien lo que quedaba detras de los terminadores: una ficha nueva no
+    // arrastra restos de la que ocupaba antes el hueco.
+    std::memset(NSAlum, 0, sizeof *NSAlum);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,3 +127,61 @@ TEST(EntornoEditor, ElSelectorDeColorEmpiezaEnCero) {
     EXPECT_EQ(conf[1], 0);
     EXPECT_EQ(conf[2], 12);
 }
+
+TEST(EntornoEditor, ElTamanoSoloSePideSiElElementoLoTiene) {
+    // Ningun elemento de fabrica tiene tamano; un tema guardado puede traerlo (elemento 1).
+    const auto& n = NombresElementos();
+    std::string tema =
+        Campo("Con tamano", 40) + Elemento(n[0], 11, 1, 0, 6, "") + Elemento(n[1], 7, 0, 15, 7, "");
+    for (int i = 2; i < 7; i++)
+        tema += Elemento(n[i], 3, 0, 0, 0, "");
+    struct Caso {
+        const char* teclas;
+        int tamano;
+    };
+    const Caso casos[] = {
+        {"key Esc\n", 7}, // cancelado: el de antes
+        {"key Backspace\nkey Enter\n", 0},
+        {"key Backspace\ntype 0042\nkey Enter\n", 42},
+        // Mas de lo que cabe en el byte con signo: se queda en el mayor valor.
+        {"key Backspace\ntype 9999\nkey Enter\n", 127},
+    };
+    for (const Caso& k : casos) {
+        DirTemporal dir;
+        escribe_fichero(dir / Temas, FicheroRegistros(628, {tema}));
+        // F6 en el elemento 0 no hace nada; en el 1 abre el campo del tamano.
+        Resultado r =
+            Ejecuta(dir, std::string("key F6\nkey F2\nkey F6\n") + k.teclas + "key Esc\n");
+        ASSERT_EQ(r.estado, 0) << r.errores;
+        std::string g = Registro0(lee_fichero(dir / Temas));
+        ASSERT_EQ(g.size(), 628u);
+        EXPECT_EQ(int(g[40 + 84 + 43]), k.tamano) << k.teclas;
+        EXPECT_EQ(g[40 + 43], 6) << "el elemento 0 no cambia";
+    }
+}
+
+TEST(EntornoEditor, LosColoresNuevosLleganAlMenuYALaPantallaDeFichas) {
+    // Por el menu principal: Miscelanea, entrada 6. Fondo de pantalla en verde (2) y campos
+    // normales sobre amarillo (14); al salir se ven en el menu y en la pantalla de fichas.
+    DirTemporal dir;
+    Resultado r = ejecuta(dir,
+                          "shot antes.png\nkey M\nkey 6\nkey F4\nkey 2\nkey Enter\n"
+                          "key F2\nkey F5\nkey E\nkey Enter\nkey Esc\nshot menu.png\n"
+                          "key G\nshot fichas.png\n",
+                          "/BLINK");
+    EXPECT_EQ(r.estado, 124) << r.errores;
+    Imagen antes = lee_png(dir / "antes.png"), menu = lee_png(dir / "menu.png"),
+           fichas = lee_png(dir / "fichas.png");
+    ASSERT_TRUE(antes.valida() && menu.valida() && fichas.valida());
+    const Zona pantalla = {0, 0, 639, 479};
+    EXPECT_GT(Cuenta(menu, pantalla, ColorPantalla(2)),
+              Cuenta(antes, pantalla, ColorPantalla(2)) + 10000);
+    EXPECT_GT(Cuenta(fichas, pantalla, ColorPantalla(2)), 10000);
+    EXPECT_GT(Cuenta(fichas, pantalla, ColorPantalla(14)), 10000);
+
+    CONFIG c = ConfigPorOmision;
+    std::string conf = Registro0(lee_fichero(dir / Configuracion));
+    ASSERT_EQ(conf.size(), sizeof c);
+    EXPECT_EQ(conf[1], 2);
+    EXPECT_EQ(conf[8], 14);
+}

@@ -57,8 +57,20 @@ std::atomic<manejador_interrupcion> vectores[256];
 
 const Dispositivo* dispositivo_actual = &en_memoria;
 
+namespace {
+// initgraph pregunta aqui si hay donde mostrar; sin pantalla se dice por que antes de fallar.
+bool abre_pantalla_del_dispositivo(void) {
+    const char* motivo = nullptr;
+    if (dispositivo_actual->abre_pantalla(&motivo) == 0) return true;
+    fprintf(stderr, "alumnos: no hay pantalla grafica%s%s\n", motivo ? ": " : "",
+            motivo ? motivo : "");
+    return false;
+}
+} // namespace
+
 void pon_dispositivo(const Dispositivo* d) {
     dispositivo_actual = d ? d : &en_memoria;
+    pantalla_disponible = d ? abre_pantalla_del_dispositivo : nullptr;
 }
 
 void espera_entrada(void) {

@@ -1,18 +1,504 @@
-// Dispositivo de ventana (SDL2).
+// Dispositivo de ventana con SDL2. Un hilo propio tiene la ventana: recoge teclado y raton y
+// muestra la pantalla en cuanto cambia (a lo sumo 60 veces por segundo), aunque el programa este
+// ocupado. Otro hilo da el tic de 18,2 por segundo. El programa, al esperar una entrada, duerme
+// a pasos de 1 ms.
 #include "ventana.h"
 
 #include "dispositivo.h"
+#include "dos_cp850.h"
+#include "pantalla.h"
 
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <algorithm>
+#include <future>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
+
+using reloj = std::chrono::steady_clock;
+
+const reloj::time_point arranque = reloj::now();
 int escala_pedida = 0;
+
+std::atomic<bool> cerrada{false};     // el usuario cerro la ventana
+std::atomic<bool> abierta{false};     // hay ventana
+std::atomic<bool> terminar{false};    // los hilos acaban
+std::atomic<int> botones{0};          // botones abajo ahora
+std::atomic<int> botones_pulsados{0}; // bajados desde la ultima lectura (un clic muy corto)
+
+std::thread hilo_ventana, hilo_tic;
+std::mutex apertura;
+std::string motivo_fallo;
+
+// ---- Sonido: una onda cuadrada de la frecuencia pedida ----
+std::mutex sonido_cerrojo;
+SDL_AudioDeviceID audio = 0;
+bool audio_probado = false;
+std::atomic<int> frecuencia{-1};
+double fase = 0;
+int muestras_por_segundo = 44100;
+
+void SDLCALL rellena_audio(void*, Uint8* flujo, int bytes) {
+    int16_t* m = reinterpret_cast<int16_t*>(flujo);
+    int n = bytes / 2;
+    int f = frecuencia.load();
+    for (int i = 0; i < n; i++) {
+        if (f <= 0) {
+            m[i] = 0;
+            continue;
+        }
+        fase += double(f) / muestras_por_segundo;
+        if (fase >= 1) fase -= 1;
+        m[i] = fase < 0.5 ? 4000 : -4000;
+    }
 }
+
+void tono(int f) {
+    std::lock_guard<std::mutex> g(sonido_cerrojo);
+    frecuencia = f;
+    if (!audio_probado) {
+        audio_probado = true;
+        // Sin dispositivo de sonido no suena nada, y no es un error.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec quiero{}, tengo{};
+            quiero.freq = 44100;
+            quiero.format = AUDIO_S16SYS;
+            quiero.channels = 1;
+            quiero.samples = 512;
+            quiero.callback = rellena_audio;
+            audio = SDL_OpenAudioDevice(nullptr, 0, &quiero, &tengo, 0);
+            if (audio) muestras_por_segundo = tengo.freq;
+        }
+    }
+    // Parado mientras calla, para no gastar procesador.
+    if (audio) SDL_PauseAudioDevice(audio, f > 0 ? 0 : 1);
+}
+
+// ---- Teclado: teclas fisicas a codigos de la BIOS ----
+struct TeclaBios {
+    SDL_Scancode sc;
+    uint8_t codigo, scan;
+};
+
+const TeclaBios ESPECIALES[] = {
+    {SDL_SCANCODE_RETURN, 13, 28}, {SDL_SCANCODE_KP_ENTER, 13, 28},
+    {SDL_SCANCODE_ESCAPE, 27, 1},  {SDL_SCANCODE_BACKSPACE, 8, 14},
+    {SDL_SCANCODE_UP, 0, 72},      {SDL_SCANCODE_DOWN, 0, 80},
+    {SDL_SCANCODE_LEFT, 0, 75},    {SDL_SCANCODE_RIGHT, 0, 77},
+    {SDL_SCANCODE_HOME, 0, 71},    {SDL_SCANCODE_END, 0, 79},
+    {SDL_SCANCODE_PAGEUP, 0, 73},  {SDL_SCANCODE_PAGEDOWN, 0, 81},
+    {SDL_SCANCODE_INSERT, 0, 82},  {SDL_SCANCODE_DELETE, 0, 83},
+    {SDL_SCANCODE_F1, 0, 59},      {SDL_SCANCODE_F2, 0, 60},
+    {SDL_SCANCODE_F3, 0, 61},      {SDL_SCANCODE_F4, 0, 62},
+    {SDL_SCANCODE_F5, 0, 63},      {SDL_SCANCODE_F6, 0, 64},
+    {SDL_SCANCODE_F7, 0, 65},      {SDL_SCANCODE_F8, 0, 66},
+    {SDL_SCANCODE_F9, 0, 67},      {SDL_SCANCODE_F10, 0, 68},
+    {SDL_SCANCODE_F11, 0, 133},    {SDL_SCANCODE_F12, 0, 134},
+};
+
+// El teclado numerico sin Bloq Num: teclas de cursor.
+const TeclaBios NUMERICO[] = {
+    {SDL_SCANCODE_KP_8, 0, 72},      {SDL_SCANCODE_KP_2, 0, 80}, {SDL_SCANCODE_KP_4, 0, 75},
+    {SDL_SCANCODE_KP_6, 0, 77},      {SDL_SCANCODE_KP_7, 0, 71}, {SDL_SCANCODE_KP_1, 0, 79},
+    {SDL_SCANCODE_KP_9, 0, 73},      {SDL_SCANCODE_KP_3, 0, 81}, {SDL_SCANCODE_KP_0, 0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 0, 83},
+};
+
+// ---- La imagen en la ventana ----
+struct Vista {
+    SDL_Window* ventana = nullptr;
+    int factor = 1;
+    int ox = 0, oy = 0; // esquina del area de 640x480 en la ventana
+    std::vector<uint8_t> anterior, actual;
+    int ancho_ant = 0, alto_ant = 0;
+    bool todo = true; // repintar entera (primera vez, tamano, exposicion)
+    uint32_t firma = 0;
+    reloj::time_point ultima;
+};
+Vista vista;
+
+void calcula_factor(Vista& v) {
+    int w, h;
+    SDL_GetWindowSize(v.ventana, &w, &h);
+    int f = std::min(w / ANCHO_VGA, h / ALTO_VGA);
+    v.factor = f < 1 ? 1 : f;
+    v.ox = (w - ANCHO_VGA * v.factor) / 2;
+    v.oy = (h - ALTO_VGA * v.factor) / 2;
+    if (v.ox < 0) v.ox = 0;
+    if (v.oy < 0) v.oy = 0;
+    v.todo = true;
+}
+
+// Lo que decide si hay que volver a mostrar: dibujo, puntero, modo y paleta en uso.
+uint32_t firma_pantalla() {
+    uint32_t h = pantalla_version.load(std::memory_order_relaxed) * 2654435761u;
+    h ^= raton_version() * 40503u + uint32_t(pantalla_modo.load()) * 977u;
+    int modo = pantalla_modo.load();
+    for (int i = 0; i < 256; i++) {
+        if (modo == MODO_640X480 && i >= 16) break;
+        int reg = modo == MODO_640X480 ? paleta_entradas[i].load() : i;
+        uint32_t c = paleta_registros[reg][0].load() | (paleta_registros[reg][1].load() << 6) |
+                     (paleta_registros[reg][2].load() << 12) | (uint32_t(reg) << 18);
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+// Pone el rectangulo [x0, x1) x [y0, y1) de la imagen en la superficie de la ventana, con cada
+// pixel de la pantalla hecho un cuadrado de factor x factor (el modo 13h, al doble).
+void pinta(Vista& v, SDL_Surface* s, int an, int x0, int y0, int x1, int y1, int px, int py, int ox,
+           int oy) {
+    const SDL_PixelFormat* fmt = s->format;
+    for (int y = y0; y < y1; y++) {
+        const uint8_t* fila = &v.actual[(size_t(y) * an) * 3];
+        for (int k = 0; k < py; k++) {
+            int sy = oy + y * py + k;
+            if (sy < 0 || sy >= s->h) continue;
+            uint8_t* destino = static_cast<uint8_t*>(s->pixels) + size_t(sy) * s->pitch;
+            for (int x = x0; x < x1; x++) {
+                const uint8_t* p = fila + x * 3;
+                Uint32 c = SDL_MapRGB(fmt, p[0], p[1], p[2]);
+                for (int j = 0; j < px; j++) {
+                    int sx = ox + x * px + j;
+                    if (sx < 0 || sx >= s->w) continue;
+                    if (fmt->BytesPerPixel == 4)
+                        reinterpret_cast<Uint32*>(destino)[sx] = c;
+                    else
+                        memcpy(destino + sx * fmt->BytesPerPixel, &c, fmt->BytesPerPixel);
+                }
+            }
+        }
+    }
+}
+
+void muestra(Vista& v) {
+    SDL_Surface* s = SDL_GetWindowSurface(v.ventana);
+    if (!s) return;
+    int an = 0, al = 0;
+    v.actual.resize(size_t(ANCHO_VGA) * ALTO_VGA * 3);
+    pantalla_rgb(v.actual.data(), &an, &al);
+    bool todo = v.todo || an != v.ancho_ant || al != v.alto_ant;
+    // El modo 13h ocupa 640x400 en el centro del area de 640x480.
+    int px = v.factor * (an == ANCHO_13H ? 2 : 1), py = px;
+    int ox = v.ox, oy = v.oy + (an == ANCHO_13H ? (ALTO_VGA - 2 * al) * v.factor / 2 : 0);
+
+    int x0 = 0, y0 = 0, x1 = an, y1 = al;
+    if (!todo) {
+        // Solo el rectangulo que cambio.
+        x0 = an, y0 = al, x1 = -1, y1 = -1;
+        for (int y = 0; y < al; y++) {
+            const uint8_t* a = &v.actual[size_t(y) * an * 3];
+            const uint8_t* b = &v.anterior[size_t(y) * an * 3];
+            if (memcmp(a, b, size_t(an) * 3) == 0) continue;
+            int i = 0, j = an - 1;
+            while (memcmp(a + i * 3, b + i * 3, 3) == 0)
+                i++;
+            while (memcmp(a + j * 3, b + j * 3, 3) == 0)
+                j--;
+            if (y < y0) y0 = y;
+            y1 = y + 1;
+            if (i < x0) x0 = i;
+            if (j + 1 > x1) x1 = j + 1;
+        }
+        if (x1 < 0) return;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (todo) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    pinta(v, s, an, x0, y0, x1, y1, px, py, ox, oy);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (todo) {
+        SDL_UpdateWindowSurface(v.ventana);
+    } else {
+        SDL_Rect r = {ox + x0 * px, oy + y0 * py, (x1 - x0) * px, (y1 - y0) * py};
+        SDL_UpdateWindowSurfaceRects(v.ventana, &r, 1);
+    }
+    v.anterior.swap(v.actual);
+    v.ancho_ant = an;
+    v.alto_ant = al;
+    v.todo = false;
+}
+
+void mueve_raton(const Vista& v, int wx, int wy) {
+    int x = (wx - v.ox) / v.factor, y = (wy - v.oy) / v.factor;
+    if (pantalla_modo.load() == MODO_320X200) y = (y - (ALTO_VGA - 2 * ALTO_13H) / 2) / 2;
+    raton_pon_posicion(x, y);
+}
+
+void mete(uint8_t codigo, uint8_t scan) {
+    // Con la memoria llena la tecla se pierde, como en la BIOS.
+    teclado_mete(codigo, scan);
+}
+
+void tecla_pulsada(Vista& v, const SDL_KeyboardEvent& k) {
+    SDL_Scancode sc = k.keysym.scancode;
+    Uint16 mod = k.keysym.mod;
+    if ((mod & KMOD_ALT) && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) {
+        if (k.repeat) return;
+        bool pantalla_completa = SDL_GetWindowFlags(v.ventana) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(v.ventana, pantalla_completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        calcula_factor(v);
+        return;
+    }
+    if (sc == SDL_SCANCODE_TAB) {
+        if (mod & KMOD_SHIFT)
+            mete(0, 15);
+        else
+            mete(9, 15);
+        return;
+    }
+    for (const TeclaBios& t : ESPECIALES)
+        if (t.sc == sc) {
+            mete(t.codigo, t.scan);
+            return;
+        }
+    if (!(mod & KMOD_NUM))
+        for (const TeclaBios& t : NUMERICO)
+            if (t.sc == sc) {
+                mete(t.codigo, t.scan);
+                return;
+            }
+    // Control y una letra: los codigos 1 a 26, que no llegan como texto.
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        mete(uint8_t(1 + sc - SDL_SCANCODE_A), 0);
+}
+
+void texto_tecleado(const char* utf8) {
+    // Caracter a caracter: el que no esta en la pagina 850 no da tecla.
+    std::string t = utf8;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t n = 1;
+        unsigned char c = (unsigned char)t[i];
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
+        std::string b;
+        if (utf8_a_cp850(t.substr(i, n), b) && b.size() == 1) mete(uint8_t(b[0]), 0);
+        i += n;
+    }
+}
+
+void atiende(Vista& v, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        cerrada = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) cerrada = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+            calcula_factor(v);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) v.todo = true;
+        break;
+    case SDL_KEYDOWN:
+        tecla_pulsada(v, e.key);
+        break;
+    case SDL_TEXTINPUT:
+        texto_tecleado(e.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        mueve_raton(v, e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        mueve_raton(v, e.button.x, e.button.y);
+        int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
+                  : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                        : 0;
+        if (!bit) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            botones |= bit;
+            botones_pulsados |= bit;
+        } else {
+            botones &= ~bit;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Factor que cabe en la pantalla del escritorio, dejando sitio al marco de la ventana.
+int factor_inicial() {
+    if (escala_pedida > 0) return escala_pedida;
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
+    int f = std::min(r.w / ANCHO_VGA, (r.h - 40) / ALTO_VGA);
+    return f < 1 ? 1 : f;
+}
+
+bool controlador_invisible_no_pedido() {
+    const char* actual = SDL_GetCurrentVideoDriver();
+    if (!actual) return false;
+    if (strcmp(actual, "offscreen") != 0 && strcmp(actual, "dummy") != 0) return false;
+    const char* pedido = getenv("SDL_VIDEODRIVER");
+    return !pedido || strstr(pedido, actual) == nullptr;
+}
+
+void bucle_ventana(std::promise<bool>* listo) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        motivo_fallo = std::string("no se puede abrir la pantalla (") + SDL_GetError() + ")";
+        listo->set_value(false);
+        return;
+    }
+    if (controlador_invisible_no_pedido()) {
+        motivo_fallo = "no hay pantalla en este sistema (sin DISPLAY ni WAYLAND_DISPLAY)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        listo->set_value(false);
+        return;
+    }
+    int f = factor_inicial();
+    vista.ventana =
+        SDL_CreateWindow("Antiguos alumnos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         ANCHO_VGA * f, ALTO_VGA * f, SDL_WINDOW_RESIZABLE);
+    if (!vista.ventana) {
+        motivo_fallo = std::string("no se puede abrir la ventana (") + SDL_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        listo->set_value(false);
+        return;
+    }
+    SDL_SetWindowMinimumSize(vista.ventana, ANCHO_VGA, ALTO_VGA);
+    SDL_ShowCursor(SDL_DISABLE); // sobre la ventana solo se ve el puntero del controlador
+    SDL_StartTextInput();
+    calcula_factor(vista);
+    abierta = true;
+    listo->set_value(true);
+
+    const auto periodo = std::chrono::milliseconds(16); // a lo sumo 60 imagenes por segundo
+    while (!terminar) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 16)) {
+            atiende(vista, e);
+            while (SDL_PollEvent(&e))
+                atiende(vista, e);
+        }
+        auto ahora = reloj::now();
+        if (ahora - vista.ultima < periodo) continue;
+        uint32_t firma = firma_pantalla();
+        if (firma == vista.firma && !vista.todo) continue;
+        vista.firma = firma;
+        vista.ultima = ahora;
+        muestra(vista);
+    }
+    SDL_DestroyWindow(vista.ventana);
+    vista.ventana = nullptr;
+    abierta = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void bucle_tic() {
+    // Cada tic a su hora desde el arranque, sin acumular retrasos.
+    for (int64_t k = 1; !terminar; k++) {
+        std::this_thread::sleep_until(arranque + std::chrono::microseconds(k * 10000000 / 182));
+        if (terminar) break;
+        tic_llama();
+    }
+}
+
+// ---- Lo que ve el resto de la capa ----
+
+int abre_pantalla(const char** motivo) {
+    std::lock_guard<std::mutex> g(apertura);
+    if (abierta) return 0;
+    if (hilo_ventana.joinable()) { // ya se intento y fallo
+        *motivo = motivo_fallo.c_str();
+        return -1;
+    }
+    std::promise<bool> listo;
+    std::future<bool> r = listo.get_future();
+    hilo_ventana = std::thread(bucle_ventana, &listo);
+    if (!r.get()) {
+        *motivo = motivo_fallo.c_str();
+        return -1;
+    }
+    return 0;
+}
+
+// Sin ventana (el programa aun en modo texto) las teclas salen del terminal.
+void lee_terminal() {
+    static bool fin = false;
+    if (fin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 1) <= 0) return;
+    unsigned char c;
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n <= 0) {
+        fin = true;
+        mete(13, 28); // sin mas entrada: un Intro, para que una pregunta no espere siempre
+        return;
+    }
+    mete(c == '\n' ? 13 : c, 0);
+}
+
+void espera() {
+    // La ventana se cerro: el programa acaba aqui; todo cambio ya esta en los ficheros.
+    if (cerrada) exit(0);
+    if (abierta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    else
+        lee_terminal();
+}
+
+void duerme(unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int64_t milisegundos() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(reloj::now() - arranque).count();
+}
+
+void hora_local(struct tm* tm, int* centesimas) {
+    auto ahora = std::chrono::system_clock::now();
+    time_t t = std::chrono::system_clock::to_time_t(ahora);
+    localtime_r(&t, tm);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count();
+    if (centesimas) *centesimas = int((ms % 1000) / 10);
+}
+
+int lee_botones() {
+    espera_entrada();
+    return botones.load() | botones_pulsados.exchange(0);
+}
+
+void cierra() {
+    terminar = true;
+    if (hilo_tic.joinable()) hilo_tic.join();
+    if (hilo_ventana.joinable()) hilo_ventana.join();
+    {
+        std::lock_guard<std::mutex> g(sonido_cerrojo);
+        if (audio) SDL_CloseAudioDevice(audio);
+        audio = 0;
+    }
+    SDL_Quit();
+}
+
+const Dispositivo ventana = {"ventana",  abre_pantalla, espera, duerme, milisegundos,
+                             hora_local, lee_botones,   tono,   cierra};
+
+} // namespace
 
 void ventana_usa(int escala) {
     escala_pedida = escala;
-    // Aun sin ventana: el modo sin ventana (--headless) es el unico disponible.
-    fprintf(stderr, "alumnos: no hay ventana disponible en esta version; use --headless\n");
-    exit(1);
+    pon_dispositivo(&ventana);
+    hilo_tic = std::thread(bucle_tic);
 }

@@ -140,8 +140,9 @@ TEST(EntornoAjustes, EsperaDelProtectorSeMuestraYEditaEntera) {
     CONFIG c = ConfigPorOmision;
     c.Protector = 7.9;
     CONFIG g = EditaConfig(c, guion, nullptr, &d79);
-    // Se ofrece como 7 y se guarda lo escrito.
-    EXPECT_EQ(g.Protector, 7.0);
+    // Se ofrece como 7 y se guarda lo escrito (copiado: el campo no esta alineado).
+    double guardado = g.Protector;
+    EXPECT_EQ(guardado, 7.0);
     c.Protector = 7.0;
     EditaConfig(c, guion, nullptr, &d70);
     c.Protector = 8.0;

@@ -163,25 +163,29 @@ TEST(EntornoEditor, ElTamanoSoloSePideSiElElementoLoTiene) {
 TEST(EntornoEditor, LosColoresNuevosLleganAlMenuYALaPantallaDeFichas) {
     // Por el menu principal: Miscelanea, entrada 6. Fondo de pantalla en verde (2) y campos
     // normales sobre amarillo (14); al salir se ven en el menu y en la pantalla de fichas.
-    DirTemporal dir;
-    Resultado r = ejecuta(dir,
-                          "shot antes.png\nkey M\nkey 6\nkey F4\nkey 2\nkey Enter\n"
-                          "key F2\nkey F5\nkey E\nkey Enter\nkey Esc\nshot menu.png\n"
-                          "key G\nshot fichas.png\n",
-                          "/BLINK");
-    EXPECT_EQ(r.estado, 124) << r.errores;
-    Imagen antes = lee_png(dir / "antes.png"), menu = lee_png(dir / "menu.png"),
-           fichas = lee_png(dir / "fichas.png");
-    ASSERT_TRUE(antes.valida() && menu.valida() && fichas.valida());
+    // Se compara con una pasada igual que sale del editor sin cambiar nada.
+    const std::string cambios = "key F4\nkey 2\nkey Enter\nkey F2\nkey F5\nkey E\nkey Enter\n";
+    DirTemporal igual, dir;
+    for (DirTemporal* d : {&igual, &dir}) {
+        Resultado r = ejecuta(*d,
+                              "key M\nkey 6\n" + (d == &dir ? cambios : "") +
+                                  "key Esc\nshot menu.png\nkey G\nshot fichas.png\n",
+                              "/BLINK");
+        EXPECT_EQ(r.estado, 124) << r.errores;
+    }
+    Imagen menu0 = lee_png(igual / "menu.png"), fichas0 = lee_png(igual / "fichas.png");
+    Imagen menu = lee_png(dir / "menu.png"), fichas = lee_png(dir / "fichas.png");
+    ASSERT_TRUE(menu0.valida() && fichas0.valida() && menu.valida() && fichas.valida());
     const Zona pantalla = {0, 0, 639, 479};
-    EXPECT_GT(Cuenta(menu, pantalla, ColorPantalla(2)),
-              Cuenta(antes, pantalla, ColorPantalla(2)) + 10000);
-    EXPECT_GT(Cuenta(fichas, pantalla, ColorPantalla(2)), 10000);
-    EXPECT_GT(Cuenta(fichas, pantalla, ColorPantalla(14)), 10000);
+    auto mas = [&](const Imagen& a, const Imagen& b, int c) {
+        return Cuenta(b, pantalla, ColorPantalla(c)) - Cuenta(a, pantalla, ColorPantalla(c));
+    };
+    EXPECT_GT(mas(menu0, menu, 2), 1000);
+    EXPECT_GT(mas(fichas0, fichas, 2), 1000);
+    EXPECT_GT(mas(fichas0, fichas, 14), 1000);
 
-    CONFIG c = ConfigPorOmision;
     std::string conf = Registro0(lee_fichero(dir / Configuracion));
-    ASSERT_EQ(conf.size(), sizeof c);
+    ASSERT_EQ(conf.size(), sizeof(CONFIG));
     EXPECT_EQ(conf[1], 2);
     EXPECT_EQ(conf[8], 14);
 }

@@ -104,7 +104,14 @@ static void pausa(void) {
 }
 
 static void queda_tecla(void) {
-    if (kbhit()) informa("queda tecla %d", getch());
+    if (kbhit()) {
+        informa("queda tecla %d", getch());
+        return;
+    }
+    // Tras un clic fuera de los botones el boton del raton puede seguir abajo: se suelta antes
+    // de la ultima espera, que con el guion agotado termina la ejecucion.
+    Anclar_Raton();
+    kbhit();
 }
 
 static int campo(int argc, char** argv) {
@@ -291,13 +298,13 @@ static int muestra(void) {
     pausa();
     Optar(3, (char*)0);
     setfillstyle(SOLID_FILL, 7);
-    bar(40, 40, 240, 80);
+    bar(40, 40, 260, 110);
     for (int pos = 1; pos <= 4; pos++)
         ponicono(40 + 24 * pos, 50, flecha, char(pos));
     ponicono(170, 50, led_off, 4);
     ponicono(194, 50, led_on, 4);
     settextstyle(SMALL_FONT, HORIZ_DIR, 5);
-    TextoDoble(50, 90, "Texto con sombra");
+    TextoDoble(60, 80, "Texto con sombra");
     pausa();
     return 0;
 }

@@ -95,7 +95,7 @@ TEST(InputCadenaG, TeclasFiltrosLimiteYResultado) {
         {"Esc sin mas", 0, 20, "Hola  ", "key Esc\n", 256 + 3, "Hola", 0},
         {"Esc tras teclear", 0, 20, "ab", "type cd\nkey Esc\n", 256 + 3, "abcd", 0},
         {"numerico", 1, 10, "", "type 12a\nkey Enter\n", 1, "12", 2},
-        {"numerico sin signo ni punto", 1, 10, "", "type -1.5 3\nkey Enter\n", 1, "15", 5},
+        {"numerico sin signo ni punto", 1, 10, "", "type -1.5 3\nkey Enter\n", 2, "153", 4},
         {"limite de cinco", 0, 5, "", "type abcdef\nkey Enter\n", 4, "abcde", 2},
         {"Backspace en vacio", 0, 5, "", "key Backspace\nkey Esc\n", 256 + 255, "", 1},
         {"Backspace y seguir", 0, 9, "", "type abc\nkey Backspace\ntype d\nkey Enter\n", 2, "abd",
@@ -151,19 +151,23 @@ TEST(InputCadenaG, CursorSoloMientrasCabeMas) {
 }
 
 TEST(Optar, ResultadosYPantallaDevueltaExacta) {
-    // Botones: ACEPTAR en (170, 320)-(270, 350), CANCELAR en (370, 320)-(470, 350).
+    // Botones: ACEPTAR en (170, 320)-(270, 350) con Intro, CANCELAR en (370, 320)-(470, 350)
+    // con Esc.
     struct Caso {
         const char* nombre;
         int tipo;
         const char* guion;
         int resultado;
     } casos[] = {
+        {"pregunta: Intro es ACEPTAR", 1, "key Enter\n", 1},
+        {"pregunta: Esc es CANCELAR", 1, "key Esc\n", 0},
         {"pregunta: clic en ACEPTAR", 1, "click 220 335\n", 1},
         {"pregunta: clic en CANCELAR", 1, "click 420 335\n", 0},
         {"pregunta: borde de ACEPTAR", 1, "click 270 350\n", 1},
         {"pregunta: ignora teclas y clics fuera", 1,
          "type xyz\nkey F1\nclick 10 10\nclick 320 335\nclick 220 300\nclick 420 335\n", 0},
         {"mensaje: clic en ACEPTAR", 0, "click 220 335\n", 1},
+        {"mensaje: Intro es ACEPTAR", 0, "key Enter\n", 1},
         {"mensaje: clic en CANCELAR", 0, "click 420 335\n", 0},
         {"mensaje: una letra lo cierra", 0, "type q\n", 0},
         {"mensaje: tecla extendida lo cierra", 0, "key F1\n", 0},

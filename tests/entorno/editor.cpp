@@ -45,7 +45,9 @@ TEST(EntornoEditor, ElBotonDeElementoRecorreLosSieteElementos) {
     for (int k = 1; k <= 7; k++)
         guion += "key F2\nshot e" + std::to_string(k) + ".png\n";
     // En el elemento 4 (sin fondo) el boton de fondo no hace nada: ni caja ni color.
-    guion += "key F2 4\nkey F5\nshot f4.png\nkey Esc\n";
+    guion += "key F2 4\nkey F5\nshot f4.png\n";
+    // En el elemento 5 (fuente con la lista vacia) el boton de fuente no cambia ni dibuja nada.
+    guion += "key F2\nshot g5.png\nkey F3\nshot g5b.png\nkey Esc\n";
     Resultado r = Ejecuta(dir, guion);
     ASSERT_EQ(r.estado, 0) << r.errores;
 
@@ -69,6 +71,10 @@ TEST(EntornoEditor, ElBotonDeElementoRecorreLosSieteElementos) {
     EXPECT_EQ(f4.pixel(ColorX, ColorY), ColorPantalla(56));
     // La barra de titulo azul de la caja del dialogo no esta.
     EXPECT_NE(f4.pixel(320, 178), ColorPantalla(1));
+
+    Imagen g5 = lee_png(dir / "g5.png"), g5b = lee_png(dir / "g5b.png");
+    ASSERT_TRUE(g5.valida() && g5b.valida());
+    EXPECT_EQ(g5.rgb, g5b.rgb);
 }
 
 TEST(EntornoEditor, LaTramaCambiaLaMuestraYLaPosicionEsCompartida) {

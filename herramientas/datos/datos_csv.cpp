@@ -1,0 +1,366 @@
+// CSV de registros de antiguos alumnos.
+#include "datos_csv.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "dos_cp850.h"
+
+namespace {
+
+enum Tipo { TEXTO, ENTERO32, NATURAL32, ENTERO16, ENTERO8, DOBLE };
+
+// Cada columna: donde vive en el registro y lo que la ficha deja escribir en ella.
+struct Campo {
+    const char* nombre;
+    Tipo tipo;
+    size_t desplazamiento;
+    size_t tamano;    // del arreglo de texto
+    size_t maximo;    // caracteres que admite la ficha
+    int64_t min, max; // de los numeros
+};
+
+const Campo CAMPOS[] = {
+    {"CodigoR", ENTERO32, offsetof(AntiguosAlumnos, CodigoR), 0, 0, INT32_MIN, INT32_MAX},
+    {"Nombre", TEXTO, offsetof(AntiguosAlumnos, Nombre), 16, 15, 0, 0},
+    {"Apellidos", TEXTO, offsetof(AntiguosAlumnos, Apellidos), 31, 28, 0, 0},
+    {"Direccion", TEXTO, offsetof(AntiguosAlumnos, Direccion), 29, 28, 0, 0},
+    {"Localidad", TEXTO, offsetof(AntiguosAlumnos, Localidad), 16, 15, 0, 0},
+    {"Provincia", TEXTO, offsetof(AntiguosAlumnos, Provincia), 16, 15, 0, 0},
+    {"CodPostal", NATURAL32, offsetof(AntiguosAlumnos, CodPostal), 0, 0, 0, 99999},
+    {"Telefono1", TEXTO, offsetof(AntiguosAlumnos, Telefono1), 16, 15, 0, 0},
+    {"Fax", TEXTO, offsetof(AntiguosAlumnos, Fax), 16, 15, 0, 0},
+    {"Oficina", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Oficina), 0, 0,
+     0, 9999},
+    {"Sucursal", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Sucursal), 0, 0,
+     0, 9999},
+    {"DigControl", ENTERO8, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, DigControl), 0,
+     0, 0, 99},
+    {"NumCuenta", DOBLE, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, NumCuenta), 0, 0,
+     0, 9999999999LL},
+    {"Notas1", TEXTO, offsetof(AntiguosAlumnos, Notas) + 0 * 38, 38, 37, 0, 0},
+    {"Notas2", TEXTO, offsetof(AntiguosAlumnos, Notas) + 1 * 38, 38, 37, 0, 0},
+    {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 37, 0, 0},
+    {"Notas4", TEXTO, offsetof(AntiguosAlumnos, Notas) + 3 * 38, 38, 37, 0, 0},
+};
+const size_t NCAMPOS = sizeof CAMPOS / sizeof CAMPOS[0];
+
+// El texto de un arreglo hasta su NUL, sin pasar nunca del arreglo.
+std::string texto_de(const unsigned char* p, size_t tamano) {
+    size_t n = 0;
+    while (n < tamano && p[n])
+        n++;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+std::string valor_csv(const AntiguosAlumnos& r, const Campo& c, char separador) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&r) + c.desplazamiento;
+    char b[64];
+    switch (c.tipo) {
+    case TEXTO:
+        return campo_csv(cp850_a_utf8(texto_de(p, c.tamano)), separador);
+    case ENTERO32: {
+        int32_t v;
+        memcpy(&v, p, sizeof v);
+        snprintf(b, sizeof b, "%d", (int)v);
+        return b;
+    }
+    case NATURAL32: {
+        uint32_t v;
+        memcpy(&v, p, sizeof v);
+        snprintf(b, sizeof b, "%u", (unsigned)v);
+        return b;
+    }
+    case ENTERO16: {
+        int16_t v;
+        memcpy(&v, p, sizeof v);
+        snprintf(b, sizeof b, "%d", (int)v);
+        return b;
+    }
+    case ENTERO8:
+        return std::to_string((int)(int8_t)*p);
+    case DOBLE: {
+        double v;
+        memcpy(&v, p, sizeof v);
+        // Siempre un numero entero; si el fichero guarda otra cosa, se ve tal cual.
+        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e18)
+            snprintf(b, sizeof b, "%.0f", v);
+        else
+            snprintf(b, sizeof b, "%.17g", v);
+        return b;
+    }
+    }
+    return "";
+}
+
+std::string recorta(const std::string& s) {
+    size_t a = 0, z = s.size();
+    while (a < z && (s[a] == ' ' || s[a] == '\t'))
+        a++;
+    while (z > a && (s[z - 1] == ' ' || s[z - 1] == '\t'))
+        z--;
+    return s.substr(a, z - a);
+}
+
+bool iguales_sin_mayusculas(const std::string& a, const char* b) {
+    if (a.size() != strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = (char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = (char)(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string donde(int linea, const Campo& c) {
+    return "línea " + std::to_string(linea) + ", columna " + c.nombre + ": ";
+}
+
+// Un valor del CSV en su campo; "" si es bueno, si no el motivo.
+std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& valor) {
+    unsigned char* p = reinterpret_cast<unsigned char*>(&r) + c.desplazamiento;
+    if (c.tipo == TEXTO) {
+        std::string bytes;
+        size_t mala = 0;
+        if (!utf8_a_cp850(valor, bytes, &mala))
+            return "el carácter en el byte " + std::to_string(mala + 1) +
+                   " no existe en la página de códigos 850 (o el UTF-8 está mal formado)";
+        for (size_t i = 0; i < bytes.size(); i++) {
+            unsigned char b = (unsigned char)bytes[i];
+            if (b < 32 || b == 255)
+                return "el carácter " + std::to_string(i + 1) +
+                       " es de control y no se puede escribir en la ficha";
+        }
+        if (bytes.size() > c.maximo)
+            return "el texto tiene " + std::to_string(bytes.size()) +
+                   " caracteres y el campo admite " + std::to_string(c.maximo);
+        memset(p, 0, c.tamano);
+        memcpy(p, bytes.data(), bytes.size());
+        return "";
+    }
+    std::string v = recorta(valor);
+    if (v.empty()) return ""; // en blanco: 0, como en una ficha nueva
+    size_t i = 0;
+    bool negativo = false;
+    if (c.min < 0 && v[0] == '-') {
+        negativo = true;
+        i = 1;
+    }
+    if (i >= v.size()) return "«" + valor + "» no es un número entero";
+    int64_t n = 0;
+    for (; i < v.size(); i++) {
+        if (v[i] < '0' || v[i] > '9') return "«" + valor + "» no es un número entero";
+        n = n * 10 + (v[i] - '0');
+        if (n > (int64_t)1 << 40) break; // ya fuera de cualquier limite
+    }
+    if (negativo) n = -n;
+    if (i < v.size() || n < c.min || n > c.max)
+        return "«" + valor + "» está fuera de " + std::to_string(c.min) + ".." +
+               std::to_string(c.max);
+    switch (c.tipo) {
+    case ENTERO32: {
+        int32_t x = (int32_t)n;
+        memcpy(p, &x, sizeof x);
+        break;
+    }
+    case NATURAL32: {
+        uint32_t x = (uint32_t)n;
+        memcpy(p, &x, sizeof x);
+        break;
+    }
+    case ENTERO16: {
+        int16_t x = (int16_t)n;
+        memcpy(p, &x, sizeof x);
+        break;
+    }
+    case ENTERO8:
+        *p = (unsigned char)(int8_t)n;
+        break;
+    case DOBLE: {
+        double x = (double)n;
+        memcpy(p, &x, sizeof x);
+        break;
+    }
+    case TEXTO:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+const std::vector<std::string>& columnas_csv() {
+    static std::vector<std::string> v = [] {
+        std::vector<std::string> n;
+        for (const Campo& c : CAMPOS)
+            n.push_back(c.nombre);
+        return n;
+    }();
+    return v;
+}
+
+std::string campo_csv(const std::string& texto, char separador) {
+    bool comillas = texto.find_first_of(std::string("\"\r\n") + separador) != std::string::npos;
+    if (!texto.empty() && (texto.front() == ' ' || texto.back() == ' ')) comillas = true;
+    if (!comillas) return texto;
+    std::string r = "\"";
+    for (char ch : texto) {
+        if (ch == '"') r += '"';
+        r += ch;
+    }
+    return r + "\"";
+}
+
+std::string fila_csv(const AntiguosAlumnos& r, char separador) {
+    std::string f;
+    for (size_t i = 0; i < NCAMPOS; i++) {
+        if (i) f += separador;
+        f += valor_csv(r, CAMPOS[i], separador);
+    }
+    return f;
+}
+
+bool lee_csv(const std::string& t, char& separador, std::vector<FilaCsv>& filas,
+             std::vector<std::string>& errores) {
+    const size_t MAXIMO = 50;
+    size_t n = t.size(), i = 0;
+    if (!separador) {
+        // El primero de los tres que aparezca fuera de comillas en la cabecera.
+        separador = ',';
+        bool dentro = false;
+        for (size_t k = 0; k < n && (dentro || (t[k] != '\n' && t[k] != '\r')); k++) {
+            if (t[k] == '"') dentro = !dentro;
+            if (!dentro && (t[k] == ',' || t[k] == ';' || t[k] == '\t')) {
+                separador = t[k];
+                break;
+            }
+        }
+    }
+    int linea = 1;
+    auto error = [&](int l, const std::string& m) {
+        if (errores.size() < MAXIMO)
+            errores.push_back("línea " + std::to_string(l) + ": " + m);
+        else if (errores.size() == MAXIMO)
+            errores.push_back("... y más errores");
+    };
+    auto fin_de_linea = [&](size_t k) {
+        return k >= n || t[k] == '\n' || (t[k] == '\r' && k + 1 < n && t[k + 1] == '\n');
+    };
+    auto salta_fin = [&]() {
+        if (i < n && t[i] == '\r') i++;
+        if (i < n && t[i] == '\n') i++;
+        linea++;
+    };
+    while (i < n) {
+        FilaCsv f;
+        f.linea = linea;
+        if (fin_de_linea(i)) { // linea vacia: se salta
+            salta_fin();
+            continue;
+        }
+        bool mala = false;
+        for (;;) {
+            std::string campo;
+            if (i < n && t[i] == '"') {
+                int empieza = linea;
+                i++;
+                bool cerrado = false;
+                while (i < n) {
+                    if (t[i] == '"') {
+                        if (i + 1 < n && t[i + 1] == '"') {
+                            campo += '"';
+                            i += 2;
+                            continue;
+                        }
+                        i++;
+                        cerrado = true;
+                        break;
+                    }
+                    if (t[i] == '\n') linea++;
+                    campo += t[i++];
+                }
+                if (!cerrado) {
+                    error(empieza, "unas comillas abiertas no se cierran hasta el final");
+                    return false;
+                }
+                if (!fin_de_linea(i) && t[i] != separador) {
+                    error(linea, "hay texto tras las comillas que cierran un campo");
+                    mala = true;
+                }
+            } else {
+                while (!fin_de_linea(i) && t[i] != separador) {
+                    if (t[i] == '"' && !mala) {
+                        error(linea, "comillas dentro de un campo que no va entre comillas");
+                        mala = true;
+                    }
+                    campo += t[i++];
+                }
+            }
+            if (mala) {
+                while (!fin_de_linea(i))
+                    i++;
+                break;
+            }
+            f.campos.push_back(campo);
+            if (fin_de_linea(i)) break;
+            i++; // el separador
+        }
+        salta_fin();
+        if (!mala) filas.push_back(f);
+    }
+    return errores.empty();
+}
+
+bool filas_a_registros(const std::vector<FilaCsv>& filas, std::vector<AntiguosAlumnos>& registros,
+                       std::vector<std::string>& errores) {
+    const size_t MAXIMO = 50;
+    auto error = [&](const std::string& m) {
+        if (errores.size() < MAXIMO)
+            errores.push_back(m);
+        else if (errores.size() == MAXIMO)
+            errores.push_back("... y más errores");
+    };
+    if (filas.empty()) {
+        error("el CSV está vacío: falta la fila de cabecera con los nombres de las columnas");
+        return false;
+    }
+    const FilaCsv& cab = filas[0];
+    std::vector<int> campo_de(cab.campos.size(), -1);
+    std::vector<bool> visto(NCAMPOS, false);
+    for (size_t k = 0; k < cab.campos.size(); k++) {
+        std::string nombre = recorta(cab.campos[k]);
+        for (size_t c = 0; c < NCAMPOS; c++)
+            if (iguales_sin_mayusculas(nombre, CAMPOS[c].nombre)) campo_de[k] = (int)c;
+        if (campo_de[k] < 0) {
+            error("línea " + std::to_string(cab.linea) + ": la columna «" + nombre +
+                  "» no es un campo del registro");
+        } else if (visto[(size_t)campo_de[k]]) {
+            error("línea " + std::to_string(cab.linea) + ": la columna «" + nombre +
+                  "» está repetida");
+        } else {
+            visto[(size_t)campo_de[k]] = true;
+        }
+    }
+    if (!errores.empty()) return false;
+    registros.clear();
+    for (size_t f = 1; f < filas.size(); f++) {
+        const FilaCsv& fila = filas[f];
+        if (fila.campos.size() != cab.campos.size()) {
+            error("línea " + std::to_string(fila.linea) + ": tiene " +
+                  std::to_string(fila.campos.size()) + " campos y la cabecera " +
+                  std::to_string(cab.campos.size()));
+            continue;
+        }
+        AntiguosAlumnos r;
+        memset(&r, 0, sizeof r); // una ficha en blanco
+        for (size_t k = 0; k < fila.campos.size(); k++) {
+            const Campo& c = CAMPOS[campo_de[k]];
+            std::string motivo = pon_valor(r, c, fila.campos[k]);
+            if (!motivo.empty()) error(donde(fila.linea, c) + motivo);
+        }
+        registros.push_back(r);
+    }
+    return errores.empty();
+}

@@ -1,0 +1,42 @@
+// Analisis de un fichero de registros sin abrirlo con BDatos (solo se lee): cabecera, longitud,
+// entradas de indice, problemas del formato y el plan de reparacion del indice.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BDatos.h"
+
+struct Analisis {
+    std::string ruta;
+    bool legible = false;      // se pudo abrir y leer
+    bool es_registros = false; // cabecera entera, version 1 y tamano de registro posible
+    std::string motivo;        // por que no, si no
+    Header h{};
+    int64_t longitud = 0;
+    int64_t S = 0;               // tamano del registro
+    int64_t enteros = 0;         // huecos enteros que tiene el fichero
+    int64_t sueltos = 0;         // bytes tras el ultimo hueco entero
+    std::vector<BTree> entradas; // las de los huecos enteros
+};
+
+// Lee el fichero entero que haga falta; nunca escribe.
+Analisis analiza(const std::string& ruta);
+
+// Clase de registro por su tamano ("registro de antiguos alumnos", ...), o "" si no se conoce.
+std::string clase_de_registro(int64_t S);
+
+// Cada incumplimiento del formato, un texto por linea. Vacio: el fichero es consistente.
+std::vector<std::string> problemas(const Analisis& a);
+
+// Indice nuevo que no pierde ningun registro, con lo que cambia respecto del actual.
+struct Reparacion {
+    std::vector<BTree> indice; // una entrada por hueco entero
+    int32_t N = 0, T = 0;
+    int64_t longitud = 0;             // la del fichero reparado
+    std::vector<std::string> cambios; // vacio: nada que reparar
+};
+Reparacion planea_reparacion(const Analisis& a);
+
+// Los bytes del registro del hueco dado; false si el fichero no los tiene enteros.
+bool lee_registro(int fd, const Analisis& a, int64_t hueco, std::vector<char>& destino);

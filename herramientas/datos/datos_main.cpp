@@ -1,0 +1,528 @@
+// alumnos-datos: mira, verifica, repara, compacta, exporta e importa los ficheros de registros
+// del programa (datos/alum.dbf, datos/config.cfg, datos/themes.cfg) mientras no esta en marcha.
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ALUMMM.h"
+#include "ALUM_CFG.h"
+#include "ALUM_GST.h"
+#include "BDatos.h"
+#include "BDatos_es.h"
+#include "datos_csv.h"
+#include "datos_fichero.h"
+#include "dos_ficheros.h"
+
+namespace {
+
+// Estados de salida: 0 bien, 1 el fichero o los datos tienen problemas, 2 mal uso o un fichero
+// que no se puede leer ni escribir.
+const int BIEN = 0, PROBLEMAS = 1, USO = 2;
+
+static_assert(sizeof(AntiguosAlumnos) == 1337, "registro de antiguos alumnos");
+static_assert(sizeof(CONFIG) == 669, "registro de ajustes");
+static_assert(sizeof(THEMES) == 628, "registro de temas");
+
+const char* const AYUDA =
+    "Uso: alumnos-datos ORDEN ...\n"
+    "\n"
+    "Herramienta para los ficheros de registros del registro de antiguos alumnos\n"
+    "(datos/alum.dbf, datos/config.cfg, datos/themes.cfg). Úsela con el programa cerrado.\n"
+    "\n"
+    "Órdenes:\n"
+    "  info FICHERO        cabecera, longitud, huecos libres y clase de registro\n"
+    "  verifica FICHERO    comprueba el formato; sale con 1 si hay problemas\n"
+    "  repara FICHERO      copia el fichero en FICHERO.bak y rehace un índice\n"
+    "                      consistente sin perder registros\n"
+    "  compacta FICHERO    quita los huecos libres y acorta el fichero\n"
+    "  exporta FICHERO [--separador C] [-o SALIDA]\n"
+    "                      los registros de antiguos alumnos, en su orden, como CSV\n"
+    "                      (UTF-8, con cabecera) a la salida estándar o a SALIDA\n"
+    "  importa CSV FICHERO [--separador C]\n"
+    "                      añade al final las filas de un CSV como el que exporta\n"
+    "                      (columnas por nombre, en cualquier orden; las que falten,\n"
+    "                      en blanco). Se comprueban todas las filas antes y no se\n"
+    "                      escribe nada si alguna está mal. CSV \"-\": la entrada estándar\n"
+    "\n"
+    "  --help              esta ayuda\n"
+    "  --version           la versión\n"
+    "\n"
+    "Separador: una coma por omisión al exportar; al importar se deduce de la cabecera\n"
+    "(coma, punto y coma o tabulador). --separador tab para el tabulador.\n"
+    "Límites al importar, los de la ficha: Nombre, Localidad, Provincia, Telefono1 y Fax\n"
+    "15 caracteres; Apellidos y Direccion 28; cada línea de Notas 37; CodPostal 0 a\n"
+    "99999; Oficina y Sucursal 0 a 9999; DigControl 0 a 99; NumCuenta un entero de 0 a\n"
+    "9999999999; solo caracteres de la página de códigos 850.\n"
+    "\n"
+    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso o un\n"
+    "fichero que no se puede leer o escribir.\n";
+
+int uso(const std::string& m) {
+    fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());
+    return USO;
+}
+
+bool existe(const std::string& ruta) {
+    struct stat st;
+    return stat(ruta.c_str(), &st) == 0;
+}
+
+// Texto de bytes de un fichero, visible: lo que no es ASCII imprimible va como \xNN.
+std::string visible(const char* p, size_t n) {
+    std::string r;
+    for (size_t i = 0; i < n && p[i]; i++) {
+        unsigned char c = (unsigned char)p[i];
+        if (c >= 32 && c < 127) {
+            r += (char)c;
+        } else {
+            char b[8];
+            snprintf(b, sizeof b, "\\x%02X", c);
+            r += b;
+        }
+    }
+    return r;
+}
+
+// Lo que dice un fichero que no se puede tratar; el estado que corresponde.
+int no_es_de_registros(const Analisis& a) {
+    if (!a.legible) {
+        fprintf(stderr, "alumnos-datos: %s: %s\n", a.ruta.c_str(), a.motivo.c_str());
+        return USO;
+    }
+    fprintf(stderr, "alumnos-datos: %s no es un fichero de registros: %s\n", a.ruta.c_str(),
+            a.motivo.c_str());
+    return PROBLEMAS;
+}
+
+// Prepara las rutas del DOS para abrir el fichero con BDatos: el directorio del fichero es el
+// de trabajo y la ruta que se pasa, su nombre. Comprueba que esa ruta lleva justo a ese fichero.
+bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string& error) {
+    size_t barra = ruta.rfind('/');
+    std::string dir = barra == std::string::npos ? "." : ruta.substr(0, barra);
+    if (dir.empty()) dir = "/";
+    nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+    if (nombre.empty() || nombre.find('\\') != std::string::npos || nombre == "." ||
+        nombre == "..") {
+        error = "el nombre del fichero no vale para el programa: «" + nombre + "»";
+        return false;
+    }
+    char real[PATH_MAX];
+    if (!realpath(dir.c_str(), real)) {
+        error = "no se encuentra el directorio " + dir + ": " + strerror(errno);
+        return false;
+    }
+    dos_pon_directorios(real, "");
+    std::string esperada = std::string(real) + "/" + nombre;
+    bool ya = existe(esperada);
+    if (dos_ruta(nombre.c_str(), !ya) != esperada &&
+        dos_ruta(nombre.c_str(), !ya) != std::string(real) + "//" + nombre) {
+        error = "en " + std::string(real) + " hay otro fichero que solo se distingue de «" +
+                nombre + "» en las mayúsculas";
+        return false;
+    }
+    return true;
+}
+
+int orden_info(const std::string& ruta) {
+    Analisis a = analiza(ruta);
+    if (!a.es_registros) return no_es_de_registros(a);
+    const Header& h = a.h;
+    int64_t implicada = bd_desp_entrada(a.S, h.NRegTotal < 0 ? 0 : h.NRegTotal);
+    printf("Fichero: %s\n", ruta.c_str());
+    printf("Texto de identificación: \"%s\"%s\n", visible(h.NBD, sizeof h.NBD).c_str(),
+           memcmp(h.NBD, "BDatos::ZQ::", 13) == 0 ? "" : " (no es el habitual \"BDatos::ZQ::\")");
+    printf("Versión del formato: %d.%d\n", (int)(unsigned char)h.VerHi,
+           (int)(unsigned char)h.VerLow);
+    printf("Programa: \"%s\", versión %d.%d\n",
+           visible(h.MyHeader.ProgName, sizeof h.MyHeader.ProgName).c_str(),
+           (int)(unsigned char)h.MyHeader.VerHi, (int)(unsigned char)h.MyHeader.VerLow);
+    std::string clase = clase_de_registro(a.S);
+    printf("Tamaño de registro: %lld bytes: %s\n", (long long)a.S,
+           clase.empty() ? "clase desconocida" : clase.c_str());
+    printf("Registros vivos: %d\n", (int)h.NRegistros);
+    printf("Huecos: %d, libres %d\n", (int)h.NRegTotal, (int)(h.NRegTotal - h.NRegistros));
+    printf("Longitud: %lld bytes; la cabecera implica %lld%s\n", (long long)a.longitud,
+           (long long)implicada, a.longitud == implicada ? "" : " (no coinciden)");
+    // Los huecos que designan las entradas libres, el liberado mas reciente primero.
+    int64_t desde = h.NRegistros < 0 ? 0 : h.NRegistros;
+    int64_t hasta = h.NRegTotal < a.enteros ? h.NRegTotal : a.enteros;
+    if (hasta > desde) {
+        std::string lista;
+        int64_t mostrados = 0;
+        for (int64_t k = desde; k < hasta && mostrados < 20; k++, mostrados++)
+            lista += (lista.empty() ? "" : " ") + std::to_string(a.entradas[(size_t)k].pos);
+        if (hasta - desde > mostrados) lista += " ...";
+        printf("Huecos libres (el más reciente primero): %s\n", lista.c_str());
+    }
+    return BIEN;
+}
+
+int orden_verifica(const std::string& ruta) {
+    Analisis a = analiza(ruta);
+    if (!a.legible) return no_es_de_registros(a);
+    std::vector<std::string> p = problemas(a);
+    if (p.empty()) {
+        printf("%s es consistente: %d registros vivos, %d huecos.\n", ruta.c_str(),
+               (int)a.h.NRegistros, (int)a.h.NRegTotal);
+        return BIEN;
+    }
+    printf("%s tiene problemas:\n", ruta.c_str());
+    for (const std::string& t : p)
+        printf("  - %s\n", t.c_str());
+    return PROBLEMAS;
+}
+
+// Copia byte a byte, llevada al disco antes de volver.
+bool copia_fichero(const std::string& de, const std::string& a, std::string& error) {
+    int o = open(de.c_str(), O_RDONLY);
+    if (o < 0) {
+        error = strerror(errno);
+        return false;
+    }
+    int d = open(a.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (d < 0) {
+        error = strerror(errno);
+        close(o);
+        return false;
+    }
+    std::vector<char> buf(1 << 20);
+    bool bien = true;
+    for (;;) {
+        ssize_t n = read(o, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bien = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!bd_escribe(d, buf.data(), (size_t)n, lseek(d, 0, SEEK_CUR)) ||
+            lseek(d, n, SEEK_CUR) < 0) {
+            bien = false;
+            break;
+        }
+    }
+    if (bien && fsync(d) != 0) bien = false;
+    if (!bien) error = strerror(errno);
+    close(o);
+    if (close(d) != 0) bien = false;
+    return bien;
+}
+
+int orden_repara(const std::string& ruta) {
+    Analisis a = analiza(ruta);
+    if (!a.es_registros) return no_es_de_registros(a);
+    Reparacion r = planea_reparacion(a);
+    if (r.cambios.empty()) {
+        printf("%s no necesita reparación: %d registros vivos, %d huecos.\n", ruta.c_str(),
+               (int)a.h.NRegistros, (int)a.h.NRegTotal);
+        return BIEN;
+    }
+    // La copia, sin pisar nunca una anterior.
+    std::string copia = ruta + ".bak";
+    for (int n = 1; existe(copia); n++)
+        copia = ruta + ".bak." + std::to_string(n);
+    std::string error;
+    if (!copia_fichero(ruta, copia, error)) {
+        fprintf(stderr, "alumnos-datos: no se pudo copiar %s en %s: %s; no se ha tocado nada\n",
+                ruta.c_str(), copia.c_str(), error.c_str());
+        return USO;
+    }
+    if (copia != ruta + ".bak")
+        printf("Ya había una copia %s.bak, que se conserva.\n", ruta.c_str());
+    printf("Copia del fichero tal como estaba: %s\n", copia.c_str());
+
+    int fd = open(ruta.c_str(), O_RDWR);
+    if (fd < 0) {
+        fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", ruta.c_str(),
+                strerror(errno));
+        return USO;
+    }
+    bool bien = true;
+    for (int64_t k = 0; bien && k < (int64_t)r.indice.size(); k++)
+        if (memcmp(&r.indice[(size_t)k], &a.entradas[(size_t)k], sizeof(BTree)) != 0)
+            bien = bd_escribe_entrada(fd, a.S, k, r.indice[(size_t)k]);
+    Header h = a.h;
+    h.NRegistros = r.N;
+    h.NRegTotal = r.T;
+    bien = bien && bd_escribe(fd, &h, sizeof h, 0);
+    if (bien && a.longitud != r.longitud) bien = ftruncate(fd, (off_t)r.longitud) == 0;
+    if (bien) bien = fsync(fd) == 0;
+    int e = errno;
+    close(fd);
+    if (!bien) {
+        fprintf(stderr, "alumnos-datos: fallo al escribir %s: %s; el original está en %s\n",
+                ruta.c_str(), strerror(e), copia.c_str());
+        return USO;
+    }
+    printf("Reparado %s:\n", ruta.c_str());
+    for (const std::string& t : r.cambios)
+        printf("  - %s\n", t.c_str());
+    std::vector<std::string> quedan = problemas(analiza(ruta));
+    if (!quedan.empty()) {
+        printf("Siguen problemas:\n");
+        for (const std::string& t : quedan)
+            printf("  - %s\n", t.c_str());
+        return PROBLEMAS;
+    }
+    printf("Ahora: %d registros vivos, %d huecos.\n", (int)r.N, (int)r.T);
+    return BIEN;
+}
+
+int orden_compacta(const std::string& ruta) {
+    Analisis a = analiza(ruta);
+    if (!a.es_registros) return no_es_de_registros(a);
+    std::vector<std::string> p = problemas(a);
+    if (!p.empty()) {
+        fprintf(stderr,
+                "alumnos-datos: %s tiene problemas (véalos con «verifica»); repárelo antes con "
+                "«repara». No se ha tocado.\n",
+                ruta.c_str());
+        return PROBLEMAS;
+    }
+    if (a.h.NRegTotal == a.h.NRegistros) {
+        printf("%s no tiene huecos libres: nada que compactar.\n", ruta.c_str());
+        return BIEN;
+    }
+    std::string nombre, error;
+    if (!ruta_para_bdatos(ruta, nombre, error)) return uso(error);
+    BDatos bd;
+    if (bd.AbrirReg(nombre.c_str(), a.S) != 0) {
+        fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), bd.cError);
+        return USO;
+    }
+    bd.lError = 0;
+    int r = bd.ShortReg();
+    long vivos = bd.Registros();
+    bd.CerrarReg();
+    if (r != 0 || bd.lError != 0) {
+        fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), bd.cError);
+        return PROBLEMAS;
+    }
+    struct stat st;
+    stat(ruta.c_str(), &st);
+    printf("Compactado %s: %ld registros, %d huecos libres quitados, %lld -> %lld bytes.\n",
+           ruta.c_str(), vivos, (int)(a.h.NRegTotal - a.h.NRegistros), (long long)a.longitud,
+           (long long)st.st_size);
+    return BIEN;
+}
+
+bool separador_de(const std::string& v, char& c) {
+    if (v == "tab" || v == "\\t" || v == "\t") {
+        c = '\t';
+        return true;
+    }
+    if (v.size() != 1 || v[0] == '"' || v[0] == '\r' || v[0] == '\n') return false;
+    c = v[0];
+    return true;
+}
+
+int orden_exporta(const std::string& ruta, char separador, const std::string& salida) {
+    Analisis a = analiza(ruta);
+    if (!a.es_registros) return no_es_de_registros(a);
+    if (a.S != (int64_t)sizeof(AntiguosAlumnos)) {
+        std::string clase = clase_de_registro(a.S);
+        fprintf(stderr,
+                "alumnos-datos: exporta solo trata registros de antiguos alumnos (1337 bytes); "
+                "%s tiene registros de %lld bytes%s\n",
+                ruta.c_str(), (long long)a.S, clase.empty() ? "" : (" (" + clase + ")").c_str());
+        return PROBLEMAS;
+    }
+    std::vector<std::string> p = problemas(a);
+    if (!p.empty()) {
+        fprintf(stderr,
+                "alumnos-datos: %s tiene problemas (%s); véalos con «verifica» y repárelo con "
+                "«repara»\n",
+                ruta.c_str(), p[0].c_str());
+        return PROBLEMAS;
+    }
+    FILE* f = stdout;
+    if (!salida.empty()) {
+        struct stat s1, s2;
+        if (stat(salida.c_str(), &s2) == 0 && stat(ruta.c_str(), &s1) == 0 &&
+            s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino)
+            return uso("la salida no puede ser el mismo fichero de registros");
+        f = fopen(salida.c_str(), "wb");
+        if (!f) {
+            fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", salida.c_str(),
+                    strerror(errno));
+            return USO;
+        }
+    }
+    int fd = open(ruta.c_str(), O_RDONLY);
+    if (fd < 0) {
+        fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), strerror(errno));
+        if (f != stdout) fclose(f);
+        return USO;
+    }
+    std::string cab;
+    for (const std::string& c : columnas_csv())
+        cab += (cab.empty() ? "" : std::string(1, separador)) + c;
+    fprintf(f, "%s\r\n", cab.c_str());
+    std::vector<char> bytes;
+    bool bien = true;
+    for (int64_t k = 0; bien && k < a.h.NRegistros; k++) {
+        bien = lee_registro(fd, a, a.entradas[(size_t)k].pos, bytes);
+        if (!bien) break;
+        AntiguosAlumnos r;
+        memcpy(&r, bytes.data(), sizeof r);
+        std::string fila = fila_csv(r, separador) + "\r\n";
+        bien = fwrite(fila.data(), 1, fila.size(), f) == fila.size();
+    }
+    close(fd);
+    bien = fflush(f) == 0 && bien;
+    if (f != stdout) bien = fclose(f) == 0 && bien;
+    if (!bien) {
+        fprintf(stderr, "alumnos-datos: fallo al leer %s o al escribir el CSV\n", ruta.c_str());
+        return USO;
+    }
+    return BIEN;
+}
+
+bool lee_todo(const std::string& ruta, std::string& texto) {
+    FILE* f = ruta == "-" ? stdin : fopen(ruta.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        texto.append(buf, n);
+    bool bien = !ferror(f);
+    if (f != stdin) fclose(f);
+    return bien;
+}
+
+int orden_importa(const std::string& csv, const std::string& ruta, char separador) {
+    std::string texto;
+    if (!lee_todo(csv, texto)) {
+        fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(), strerror(errno));
+        return USO;
+    }
+    if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) texto.erase(0, 3);
+    std::vector<FilaCsv> filas;
+    std::vector<std::string> errores;
+    std::vector<AntiguosAlumnos> registros;
+    bool bien = lee_csv(texto, separador, filas, errores);
+    if (bien) bien = filas_a_registros(filas, registros, errores);
+    if (!bien) {
+        fprintf(stderr, "alumnos-datos: %s no se puede importar:\n", csv.c_str());
+        for (const std::string& e : errores)
+            fprintf(stderr, "  %s\n", e.c_str());
+        fprintf(stderr, "No se ha escrito nada en %s.\n", ruta.c_str());
+        return PROBLEMAS;
+    }
+
+    if (existe(ruta)) {
+        Analisis a = analiza(ruta);
+        if (!a.es_registros) return no_es_de_registros(a);
+        if (a.S != (int64_t)sizeof(AntiguosAlumnos)) {
+            fprintf(stderr,
+                    "alumnos-datos: %s no es un registro de antiguos alumnos (sus registros "
+                    "tienen %lld bytes); no se ha escrito nada\n",
+                    ruta.c_str(), (long long)a.S);
+            return PROBLEMAS;
+        }
+        if (!problemas(a).empty()) {
+            fprintf(stderr,
+                    "alumnos-datos: %s tiene problemas (véalos con «verifica»); repárelo antes "
+                    "con «repara». No se ha escrito nada.\n",
+                    ruta.c_str());
+            return PROBLEMAS;
+        }
+    }
+    if (registros.empty()) {
+        printf("%s no tiene filas de datos: nada que añadir.\n", csv.c_str());
+        return BIEN;
+    }
+    std::string nombre, error;
+    if (!ruta_para_bdatos(ruta, nombre, error)) return uso(error);
+    BDatos bd;
+    if (bd.AbrirReg(nombre.c_str(), (long)sizeof(AntiguosAlumnos)) != 0) {
+        fprintf(stderr, "alumnos-datos: %s: %s; no se ha escrito nada\n", ruta.c_str(), bd.cError);
+        return USO;
+    }
+    long antes = bd.Registros();
+    for (size_t i = 0; i < registros.size(); i++) {
+        if (bd.InsReg(&registros[i], bd.Registros() - 1, 1) != 0) {
+            fprintf(stderr, "alumnos-datos: %s: %s; se añadieron %zu de %zu registros\n",
+                    ruta.c_str(), bd.cError, i, registros.size());
+            bd.CerrarReg();
+            return PROBLEMAS;
+        }
+    }
+    long despues = bd.Registros();
+    bd.CerrarReg();
+    printf("Añadidos %ld registros a %s (tenía %ld, ahora %ld).\n", despues - antes, ruta.c_str(),
+           antes, despues);
+    return BIEN;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return uso("falta la orden");
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h" || a == "ayuda") {
+            fputs(AYUDA, stdout);
+            return BIEN;
+        }
+        if (a == "--version") {
+#ifdef ALUMNOS_VERSION
+            printf("alumnos-datos %s\n", ALUMNOS_VERSION);
+#else
+            printf("alumnos-datos\n");
+#endif
+            return BIEN;
+        }
+    }
+    std::string orden = args[0];
+    std::vector<std::string> pos;
+    char separador = 0;
+    std::string salida;
+    for (size_t i = 1; i < args.size(); i++) {
+        const std::string& a = args[i];
+        if (a == "--separador" || a == "-s") {
+            if (i + 1 >= args.size() || !separador_de(args[i + 1], separador))
+                return uso("--separador necesita un carácter (o «tab»)");
+            i++;
+        } else if (a == "-o" || a == "--salida") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return uso("-o necesita un fichero");
+            salida = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return uso("opción desconocida: " + a);
+        } else {
+            pos.push_back(a);
+        }
+    }
+    auto pide = [&](size_t n, const char* forma) -> bool {
+        if (pos.size() == n) return true;
+        uso(std::string("uso: alumnos-datos ") + forma);
+        return false;
+    };
+    bool con_separador = separador != 0, con_salida = !salida.empty();
+    if (orden == "info" || orden == "verifica" || orden == "repara" || orden == "compacta") {
+        if (con_separador || con_salida) return uso(orden + " no admite --separador ni -o");
+        if (!pide(1, (orden + " FICHERO").c_str())) return USO;
+        if (orden == "info") return orden_info(pos[0]);
+        if (orden == "verifica") return orden_verifica(pos[0]);
+        if (orden == "repara") return orden_repara(pos[0]);
+        return orden_compacta(pos[0]);
+    }
+    if (orden == "exporta") {
+        if (!pide(1, "exporta FICHERO [--separador C] [-o SALIDA]")) return USO;
+        return orden_exporta(pos[0], separador ? separador : ',', salida);
+    }
+    if (orden == "importa") {
+        if (con_salida) return uso("importa no admite -o");
+        if (!pide(2, "importa CSV FICHERO [--separador C]")) return USO;
+        return orden_importa(pos[0], pos[1], separador);
+    }
+    return uso("orden desconocida: " + orden);
+}

@@ -8,7 +8,7 @@
 //   banco_dialogos aviso_pregunta                    (aviso que una pregunta sustituye)
 //   banco_dialogos sin_memoria N                     (falla la reserva N de la caja)
 //   banco_dialogos comentario COLUMNAS LINEA0 ... LINEA3 (hexadecimal, "-" vacia)
-//   banco_dialogos clave
+//   banco_dialogos clave [aviso|sin_memoria]
 //   banco_dialogos icono POS
 //   banco_dialogos grafica VALOR...
 //   banco_dialogos muestra                           (pantallas para mirarlas)
@@ -239,8 +239,11 @@ static int comentario(int argc, char** argv) {
     return 0;
 }
 
-static int clave(void) {
+// modo "": sin mas; "aviso": con un aviso ya puesto; "sin_memoria": sin memoria para la caja.
+static int clave(const std::string& modo) {
     std::vector<unsigned char> antes = copia_pantalla();
+    if (modo == "aviso") Optar(3, "Aviso anterior", (char*)0);
+    if (modo == "sin_memoria") falla_reserva = 1;
     char* c = PideClave("Configuraci\xA2n", "el entorno");
     informa("clave longitud %d texto %s diferencias %d", int(strlen(c)), hex(c, strlen(c)).c_str(),
             diferencias(antes));
@@ -335,7 +338,7 @@ int ProgramaPrincipal(int argc, char* argv[]) {
     else if (caso == "comentario")
         r = comentario(argc, argv);
     else if (caso == "clave")
-        r = clave();
+        r = clave(argc > 2 ? argv[2] : "");
     else if (caso == "icono")
         r = icono(argc, argv);
     else if (caso == "grafica")

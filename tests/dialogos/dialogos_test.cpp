@@ -351,6 +351,24 @@ TEST(PideClave, NoSeVeLoEscritoYLaPantallaVuelve) {
     sin_tecla_pendiente(r);
 }
 
+TEST(PideClave, ConUnAvisoPuestoOSinMemoria) {
+    {
+        // El aviso que hubiera se quita antes de poner la caja de la clave.
+        DirTemporal dir;
+        Resultado r = banco(dir, "type clave\nkey Enter\n", "clave aviso");
+        EXPECT_EQ(informe(r, "clave"), "longitud 5 texto " + hex("clave") + " diferencias 0")
+            << r.errores;
+        sin_tecla_pendiente(r);
+    }
+    {
+        // Sin caja no se pide nada, no se pinta nada ni queda una caja puesta.
+        DirTemporal dir;
+        Resultado r = banco(dir, "", "clave sin_memoria");
+        EXPECT_EQ(informe(r, "clave"), "longitud 0 texto - diferencias 0") << r.errores;
+        sin_tecla_pendiente(r);
+    }
+}
+
 TEST(Ponicono, OrientacionesYTransparencia) {
     // Los iconos como se listan: fila r, columna k.
     const char* flecha[18] = {"333333333033333333", "333333330403333333", "333333304440333333",

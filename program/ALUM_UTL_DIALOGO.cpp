@@ -43,9 +43,11 @@ int Optar(int optar, ...) {
     }
 
     fondo = ReservaImagen(CAJA_X0, CAJA_Y0, CAJA_X1, CAJA_Y1);
-    fd_aceptar = ReservaImagen(ACEPTAR_X0, BOTON_Y0, ACEPTAR_X0 + BOTON_ANCHO, BOTON_Y1);
-    fd_cancelar = ReservaImagen(CANCELAR_X0, BOTON_Y0, CANCELAR_X0 + BOTON_ANCHO, BOTON_Y1);
-    if (fondo == nullptr || fd_aceptar == nullptr || fd_cancelar == nullptr) {
+    if (fondo != nullptr)
+        fd_aceptar = ReservaImagen(ACEPTAR_X0, BOTON_Y0, ACEPTAR_X0 + BOTON_ANCHO, BOTON_Y1);
+    if (fd_aceptar != nullptr)
+        fd_cancelar = ReservaImagen(CANCELAR_X0, BOTON_Y0, CANCELAR_X0 + BOTON_ANCHO, BOTON_Y1);
+    if (fd_cancelar == nullptr) {
         // Sin memoria no se dibuja nada: quien pregunta lo toma como CANCELAR.
         farfree(fondo);
         farfree(fd_aceptar);

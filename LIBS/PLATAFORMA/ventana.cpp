@@ -6,6 +6,7 @@
 
 #include "dispositivo.h"
 #include "dos_cp850.h"
+#include "grafico.h"
 #include "pantalla.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <algorithm>
+#include <condition_variable>
 #include <future>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +33,23 @@ using reloj = std::chrono::steady_clock;
 const reloj::time_point arranque = reloj::now();
 int escala_pedida = 0;
 
-std::atomic<bool> cerrada{false};     // el usuario cerro la ventana
-std::atomic<bool> abierta{false};     // hay ventana
-std::atomic<bool> terminar{false};    // los hilos acaban
-std::atomic<int> botones{0};          // botones abajo ahora
-std::atomic<int> botones_pulsados{0}; // bajados desde la ultima lectura (un clic muy corto)
+std::atomic<bool> cerrada{false};  // el usuario cerro la ventana
+std::atomic<bool> abierta{false};  // hay ventana
+std::atomic<bool> terminar{false}; // los hilos acaban
+std::atomic<int> botones{0};       // botones abajo ahora
+std::atomic<int> botones_pulsados{0};
+// La espera del programa despierta en cuanto llega una entrada, o a los 2 ms.
+std::mutex aviso_cerrojo;
+std::condition_variable aviso;
+std::atomic<uint32_t> entradas{0};
+
+void avisa() {
+    {
+        std::lock_guard<std::mutex> g(aviso_cerrojo);
+        entradas++;
+    }
+    aviso.notify_all();
+} // bajados desde la ultima lectura (un clic muy corto)
 
 std::thread hilo_ventana, hilo_tic;
 std::mutex apertura;
@@ -119,8 +133,10 @@ const TeclaBios NUMERICO[] = {
 struct Vista {
     SDL_Window* ventana = nullptr;
     int factor = 1;
-    int ox = 0, oy = 0; // esquina del area de 640x480 en la ventana
-    std::vector<uint8_t> anterior, actual;
+    int ox = 0, oy = 0;                    // esquina del area de 640x480 en la ventana
+    std::vector<uint8_t> anterior, actual; // indices de color mostrados y por mostrar
+    Uint32 colores[256] = {};              // color de la superficie de cada indice
+    bool cambiado[256] = {};               // su color cambio desde la ultima vez
     int ancho_ant = 0, alto_ant = 0;
     bool todo = true; // repintar entera (primera vez, tamano, exposicion)
     uint32_t firma = 0;
@@ -156,71 +172,125 @@ uint32_t firma_pantalla() {
 }
 
 // Pone el rectangulo [x0, x1) x [y0, y1) de la imagen en la superficie de la ventana, con cada
-// pixel de la pantalla hecho un cuadrado de factor x factor (el modo 13h, al doble).
-void pinta(Vista& v, SDL_Surface* s, int an, int x0, int y0, int x1, int y1, int px, int py, int ox,
+// pixel de la pantalla hecho un cuadrado de px x px (el modo 13h, al doble): una linea ampliada
+// y sus copias.
+void pinta(Vista& v, SDL_Surface* s, int an, int x0, int y0, int x1, int y1, int px, int ox,
            int oy) {
-    const SDL_PixelFormat* fmt = s->format;
+    const int bpp = s->format->BytesPerPixel;
+    int dx0 = ox + x0 * px, dx1 = ox + x1 * px;
+    if (dx0 < 0) dx0 = 0;
+    if (dx1 > s->w) dx1 = s->w;
+    if (dx1 <= dx0) return;
     for (int y = y0; y < y1; y++) {
-        const uint8_t* fila = &v.actual[(size_t(y) * an) * 3];
-        for (int k = 0; k < py; k++) {
-            int sy = oy + y * py + k;
-            if (sy < 0 || sy >= s->h) continue;
-            uint8_t* destino = static_cast<uint8_t*>(s->pixels) + size_t(sy) * s->pitch;
-            for (int x = x0; x < x1; x++) {
-                const uint8_t* p = fila + x * 3;
-                Uint32 c = SDL_MapRGB(fmt, p[0], p[1], p[2]);
-                for (int j = 0; j < px; j++) {
-                    int sx = ox + x * px + j;
-                    if (sx < 0 || sx >= s->w) continue;
-                    if (fmt->BytesPerPixel == 4)
-                        reinterpret_cast<Uint32*>(destino)[sx] = c;
-                    else
-                        memcpy(destino + sx * fmt->BytesPerPixel, &c, fmt->BytesPerPixel);
-                }
+        const uint8_t* fila = &v.actual[size_t(y) * an];
+        int sy0 = oy + y * px;
+        if (sy0 < 0 || sy0 >= s->h) continue;
+        uint8_t* primera = static_cast<uint8_t*>(s->pixels) + size_t(sy0) * s->pitch;
+        for (int x = x0; x < x1; x++) {
+            Uint32 c = v.colores[fila[x]];
+            for (int j = 0; j < px; j++) {
+                int sx = ox + x * px + j;
+                if (sx < dx0 || sx >= dx1) continue;
+                if (bpp == 4)
+                    reinterpret_cast<Uint32*>(primera)[sx] = c;
+                else
+                    memcpy(primera + sx * bpp, &c, size_t(bpp));
             }
         }
+        for (int k = 1; k < px && sy0 + k < s->h; k++)
+            memcpy(primera + size_t(k) * s->pitch + size_t(dx0) * bpp, primera + size_t(dx0) * bpp,
+                   size_t(dx1 - dx0) * bpp);
     }
+}
+
+// Copia los indices de color de la pantalla con el puntero encima y el color de cada indice;
+// marca en v.cambiado los indices cuyo color cambio.
+bool copia_pantalla(Vista& v, const SDL_PixelFormat* fmt, int* ancho, int* alto) {
+    int modo = pantalla_modo.load();
+    int an = modo == MODO_320X200 ? ANCHO_13H : ANCHO_VGA;
+    int al = modo == MODO_320X200 ? ALTO_13H : ALTO_VGA;
+    v.actual.resize(size_t(ANCHO_VGA) * ALTO_VGA);
+    {
+        std::lock_guard<std::mutex> g(pantalla_cerrojo);
+        if (modo == MODO_640X480)
+            memcpy(v.actual.data(), pantalla_pixels, sizeof pantalla_pixels);
+        else if (modo == MODO_320X200)
+            memcpy(v.actual.data(), MemoriaVGA, size_t(an) * al);
+    }
+    if (modo == MODO_TEXTO)
+        memset(v.actual.data(), 0, size_t(an) * al);
+    else
+        raton_dibuja(v.actual.data(), an, al);
+    bool alguno = false;
+    for (int i = 0; i < 256; i++) {
+        Uint32 c = 0;
+        if (modo != MODO_TEXTO && (modo == MODO_320X200 || i < 16)) {
+            int reg = modo == MODO_640X480 ? paleta_entradas[i].load() : i;
+            c = SDL_MapRGB(fmt, componente_8bits(paleta_registros[reg][0].load() & 63),
+                           componente_8bits(paleta_registros[reg][1].load() & 63),
+                           componente_8bits(paleta_registros[reg][2].load() & 63));
+        } else {
+            c = SDL_MapRGB(fmt, 0, 0, 0);
+        }
+        v.cambiado[i] = c != v.colores[i];
+        alguno = alguno || v.cambiado[i];
+        v.colores[i] = c;
+    }
+    *ancho = an;
+    *alto = al;
+    return alguno;
 }
 
 void muestra(Vista& v) {
     SDL_Surface* s = SDL_GetWindowSurface(v.ventana);
     if (!s) return;
     int an = 0, al = 0;
-    v.actual.resize(size_t(ANCHO_VGA) * ALTO_VGA * 3);
-    pantalla_rgb(v.actual.data(), &an, &al);
+    bool paleta = copia_pantalla(v, s->format, &an, &al);
     bool todo = v.todo || an != v.ancho_ant || al != v.alto_ant;
     // El modo 13h ocupa 640x400 en el centro del area de 640x480.
-    int px = v.factor * (an == ANCHO_13H ? 2 : 1), py = px;
+    int px = v.factor * (an == ANCHO_13H ? 2 : 1);
     int ox = v.ox, oy = v.oy + (an == ANCHO_13H ? (ALTO_VGA - 2 * al) * v.factor / 2 : 0);
 
     int x0 = 0, y0 = 0, x1 = an, y1 = al;
     if (!todo) {
-        // Solo el rectangulo que cambio.
+        // Solo el rectangulo de los pixels que cambiaron de indice o de color.
         x0 = an, y0 = al, x1 = -1, y1 = -1;
         for (int y = 0; y < al; y++) {
-            const uint8_t* a = &v.actual[size_t(y) * an * 3];
-            const uint8_t* b = &v.anterior[size_t(y) * an * 3];
-            if (memcmp(a, b, size_t(an) * 3) == 0) continue;
-            int i = 0, j = an - 1;
-            while (memcmp(a + i * 3, b + i * 3, 3) == 0)
-                i++;
-            while (memcmp(a + j * 3, b + j * 3, 3) == 0)
-                j--;
+            const uint8_t* a = &v.actual[size_t(y) * an];
+            const uint8_t* b = &v.anterior[size_t(y) * an];
+            int i = -1, j = -1;
+            if (paleta) {
+                for (int x = 0; x < an; x++)
+                    if (a[x] != b[x] || v.cambiado[a[x]]) {
+                        if (i < 0) i = x;
+                        j = x;
+                    }
+            } else if (memcmp(a, b, size_t(an)) != 0) {
+                i = 0, j = an - 1;
+                while (a[i] == b[i])
+                    i++;
+                while (a[j] == b[j])
+                    j--;
+            }
+            if (i < 0) continue;
             if (y < y0) y0 = y;
             y1 = y + 1;
             if (i < x0) x0 = i;
             if (j + 1 > x1) x1 = j + 1;
         }
-        if (x1 < 0) return;
+        if (x1 < 0) {
+            v.anterior.swap(v.actual);
+            return;
+        }
     }
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     if (todo) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    pinta(v, s, an, x0, y0, x1, y1, px, py, ox, oy);
+    pinta(v, s, an, x0, y0, x1, y1, px, ox, oy);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (todo) {
         SDL_UpdateWindowSurface(v.ventana);
     } else {
-        SDL_Rect r = {ox + x0 * px, oy + y0 * py, (x1 - x0) * px, (y1 - y0) * py};
+        SDL_Rect r = {ox + x0 * px, oy + y0 * px, (x1 - x0) * px, (y1 - y0) * px};
         SDL_UpdateWindowSurfaceRects(v.ventana, &r, 1);
     }
     v.anterior.swap(v.actual);
@@ -292,7 +362,7 @@ void texto_tecleado(const char* utf8) {
     }
 }
 
-void atiende(Vista& v, const SDL_Event& e) {
+void atiende_ventana(Vista& v, const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         cerrada = true;
@@ -333,6 +403,24 @@ void atiende(Vista& v, const SDL_Event& e) {
     }
 }
 
+// Las entradas despiertan al programa que espera.
+void atiende(Vista& v, const SDL_Event& e) {
+    atiende_ventana(v, e);
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+        avisa();
+        break;
+    default:
+        break;
+    }
+}
+
 // Factor que cabe en la pantalla del escritorio, dejando sitio al marco de la ventana.
 int factor_inicial() {
     if (escala_pedida > 0) return escala_pedida;
@@ -352,6 +440,9 @@ bool controlador_invisible_no_pedido() {
 
 void bucle_ventana(std::promise<bool>* listo) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // La superficie de la ventana sin OpenGL detras: solo se copian los trozos que cambian, y
+    // sin tarjeta grafica un OpenGL por programa gastaria mucho procesador.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         motivo_fallo = std::string("no se puede abrir la pantalla (") + SDL_GetError() + ")";
         listo->set_value(false);
@@ -452,10 +543,13 @@ void lee_terminal() {
 void espera() {
     // La ventana se cerro: el programa acaba aqui; todo cambio ya esta en los ficheros.
     if (cerrada) exit(0);
-    if (abierta)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    else
+    if (!abierta) {
         lee_terminal();
+        return;
+    }
+    std::unique_lock<std::mutex> g(aviso_cerrojo);
+    uint32_t antes = entradas;
+    aviso.wait_for(g, std::chrono::milliseconds(2), [&] { return entradas != antes || cerrada; });
 }
 
 void duerme(unsigned ms) {

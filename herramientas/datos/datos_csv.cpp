@@ -315,7 +315,7 @@ bool lee_csv(const std::string& t, char& separador, std::vector<FilaCsv>& filas,
 
 bool filas_a_registros(const std::vector<FilaCsv>& filas, std::vector<AntiguosAlumnos>& registros,
                        std::vector<std::string>& errores) {
-    const size_t MAXIMO = 50;
+    const size_t MAXIMO = 50, previos = errores.size();
     auto error = [&](const std::string& m) {
         if (errores.size() < MAXIMO)
             errores.push_back(m);
@@ -343,7 +343,7 @@ bool filas_a_registros(const std::vector<FilaCsv>& filas, std::vector<AntiguosAl
             visto[(size_t)campo_de[k]] = true;
         }
     }
-    if (!errores.empty()) return false;
+    if (errores.size() > previos) return false;
     registros.clear();
     for (size_t f = 1; f < filas.size(); f++) {
         const FilaCsv& fila = filas[f];
@@ -362,5 +362,5 @@ bool filas_a_registros(const std::vector<FilaCsv>& filas, std::vector<AntiguosAl
         }
         registros.push_back(r);
     }
-    return errores.empty();
+    return errores.size() == previos;
 }

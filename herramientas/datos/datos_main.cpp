@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -409,8 +410,18 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     std::vector<std::string> errores;
     std::vector<AntiguosAlumnos> registros;
     bool bien = lee_csv(texto, separador, filas, errores);
-    if (bien) bien = filas_a_registros(filas, registros, errores);
+    // Con lineas mal formadas se comprueban igual las demas, para decir todo de una vez, si la
+    // cabecera es la primera linea.
+    if (bien || (!filas.empty() && filas[0].linea == 1))
+        bien = filas_a_registros(filas, registros, errores) && bien;
     if (!bien) {
+        // En el orden del fichero, las de forma y las de valores juntas.
+        auto linea_de = [](const std::string& e) {
+            return e.compare(0, 7, "línea ") == 0 ? atoi(e.c_str() + 7) : INT_MAX;
+        };
+        std::stable_sort(
+            errores.begin(), errores.end(),
+            [&](const std::string& x, const std::string& y) { return linea_de(x) < linea_de(y); });
         fprintf(stderr, "alumnos-datos: %s no se puede importar:\n", csv.c_str());
         for (const std::string& e : errores)
             fprintf(stderr, "  %s\n", e.c_str());

@@ -90,23 +90,23 @@ TEST_F(Carga, BotonesEnElOrdenDelFichero) {
     EXPECT_EQ(P_Sec(2), 3);
 
     Kaluma_Boton b = secuencia(1)[0];
-    EXPECT_EQ(b.Left, 10);
-    EXPECT_EQ(b.Up, 20);
-    EXPECT_EQ(b.Right, 110);
-    EXPECT_EQ(b.Down, 45);
-    EXPECT_EQ(b.Isc, 65);
-    EXPECT_EQ(b.Sc, 0);
-    EXPECT_EQ(secuencia(1)[1].Sc, 59);
+    EXPECT_EQ(+b.Left, 10);
+    EXPECT_EQ(+b.Up, 20);
+    EXPECT_EQ(+b.Right, 110);
+    EXPECT_EQ(+b.Down, 45);
+    EXPECT_EQ(+b.Isc, 65);
+    EXPECT_EQ(+b.Sc, 0);
+    EXPECT_EQ(+secuencia(1)[1].Sc, 59);
 
     b = secuencia(2)[0];
-    EXPECT_EQ(b.Left, 300);
-    EXPECT_EQ(b.Down, 430);
-    EXPECT_EQ(b.Cdf, 1);
-    EXPECT_EQ(b.Cb1, 2);
-    EXPECT_EQ(b.Cb2, 3);
-    EXPECT_EQ(b.Ab, -3);
-    EXPECT_EQ(b.Pb, 2);
-    EXPECT_EQ(b.Isc, 27);
+    EXPECT_EQ(+b.Left, 300);
+    EXPECT_EQ(+b.Down, 430);
+    EXPECT_EQ(+b.Cdf, 1);
+    EXPECT_EQ(+b.Cb1, 2);
+    EXPECT_EQ(+b.Cb2, 3);
+    EXPECT_EQ(+b.Ab, -3);
+    EXPECT_EQ(+b.Pb, 2);
+    EXPECT_EQ(+b.Isc, 27);
 }
 
 TEST_F(Carga, MarcadoresDentroDeUnaLineaYRegistrosDeOtroLector) {
@@ -120,22 +120,22 @@ TEST_F(Carga, MarcadoresDentroDeUnaLineaYRegistrosDeOtroLector) {
               0);
     ASSERT_EQ(Secuencias, 1);
     Kaluma_Boton b = secuencia(1)[0];
-    EXPECT_EQ(b.Left, 1);
-    EXPECT_EQ(b.Sc, 11);
+    EXPECT_EQ(+b.Left, 1);
+    EXPECT_EQ(+b.Sc, 11);
 }
 
 TEST_F(Carga, CamposQueDesbordanSuAnchoSeTruncan) {
     ASSERT_EQ(carga("#1\n!1,1\n$70000,-1,32768,5,256,-1,300,200,-129,321,65\n"), 0);
     Kaluma_Boton b = secuencia(1)[0];
-    EXPECT_EQ(b.Left, 4464);
-    EXPECT_EQ(b.Up, -1);
-    EXPECT_EQ(b.Right, -32768);
-    EXPECT_EQ(b.Cdf, 0);
-    EXPECT_EQ(b.Cb1, 255);
-    EXPECT_EQ(b.Cb2, 44);
-    EXPECT_EQ(b.Ab, -56);
-    EXPECT_EQ(b.Pb, 127);
-    EXPECT_EQ(b.Isc, 65);
+    EXPECT_EQ(+b.Left, 4464);
+    EXPECT_EQ(+b.Up, -1);
+    EXPECT_EQ(+b.Right, -32768);
+    EXPECT_EQ(+b.Cdf, 0);
+    EXPECT_EQ(+b.Cb1, 255);
+    EXPECT_EQ(+b.Cb2, 44);
+    EXPECT_EQ(+b.Ab, -56);
+    EXPECT_EQ(+b.Pb, 127);
+    EXPECT_EQ(+b.Isc, 65);
 }
 
 TEST_F(Carga, ElByteFFTerminaElFichero) {
@@ -149,7 +149,7 @@ TEST_F(Carga, ElByteFFTerminaElFichero) {
 
 TEST_F(Carga, FinDeLineaDelDos) {
     ASSERT_EQ(carga("#1\r\n!1,1\r\n$1,2,3,4,5,6,7,8,9,10,11\r\n"), 0);
-    EXPECT_EQ(secuencia(1)[0].Sc, 11);
+    EXPECT_EQ(+secuencia(1)[0].Sc, 11);
 }
 
 TEST_F(Carga, UnaSegundaCargaSustituyeLaTabla) {
@@ -157,8 +157,8 @@ TEST_F(Carga, UnaSegundaCargaSustituyeLaTabla) {
     ASSERT_EQ(carga("#1\n!1,2\n" + boton(5, 5, 50, 50, 67) + boton(6, 6, 60, 60, 68)), 0);
     EXPECT_EQ(Secuencias, 1);
     ASSERT_EQ(n_Botones_Secuencia[0], 2);
-    EXPECT_EQ(secuencia(1)[0].Isc, 67);
-    EXPECT_EQ(secuencia(1)[1].Isc, 68);
+    EXPECT_EQ(+secuencia(1)[0].Isc, 67);
+    EXPECT_EQ(+secuencia(1)[1].Isc, 68);
 }
 
 TEST_F(Carga, FicheroQueNoExiste) {
@@ -214,7 +214,7 @@ TEST_F(Carga, ElMaximoDeBotones) {
         todo += boton(i, 0, i, 0, 0, i % 256);
     ASSERT_EQ(carga(todo), 0);
     EXPECT_EQ(n_Botones_Secuencia[0], 2184);
-    EXPECT_EQ(secuencia(1)[2183].Left, 2183);
+    EXPECT_EQ(+secuencia(1)[2183].Left, 2183);
 }
 
 TEST_F(Carga, VolcadoDeLaTabla) {
@@ -251,9 +251,10 @@ TEST_F(Carga, FicherosAlAzar) {
                 total += n_Botones_Secuencia[s];
             }
             ASSERT_GE(total, 1);
-            volatile unsigned char suma = 0;
-            for (long i = 0; i < total; i++)
-                suma ^= Botones[i].Sc;
+            EXPECT_EQ(P_Sec(Secuencias), total);
+            // La tabla tiene sitio para todos: leer el ultimo no sale de ella.
+            Kaluma_Boton ultimo = Botones[total - 1];
+            EXPECT_LE(+ultimo.Ab, 127);
         } else {
             ASSERT_EQ(memoria_asignada, 0);
         }

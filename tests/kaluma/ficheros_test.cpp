@@ -121,10 +121,10 @@ TEST_F(Ficheros, Modulos) {
     todos_en_pantalla();
     // Los botones del dialogo, sobre sus zonas.
     EXPECT_TRUE(contiene(boton(2, 1), 170, 320, 270, 350));
-    EXPECT_EQ(boton(2, 1).Left, 170);
-    EXPECT_EQ(boton(2, 1).Down, 350);
-    EXPECT_EQ(boton(2, 2).Left, 370);
-    EXPECT_EQ(boton(2, 2).Right, 470);
+    EXPECT_EQ(+boton(2, 1).Left, 170);
+    EXPECT_EQ(+boton(2, 1).Down, 350);
+    EXPECT_EQ(+boton(2, 2).Left, 370);
+    EXPECT_EQ(+boton(2, 2).Right, 470);
     // Ningun boton de la ficha tapa un campo de datos ni la linea de ayuda.
     struct {
         int x0, y0, x1, y1;

@@ -28,8 +28,8 @@ const char* const FORMA_1[16] = {
     ".NBBBBNNBBNN....", // 9: Z y Q
     ".NNNNBNBNNBN....", // 10
     ".NNNBNNBNNBN....", // 11
-    ".NNBNNNBNBBN....", // 12
-    ".NBBBBNNBBBN....", // 13
+    ".NNBNNNNBBNN....", // 12
+    ".NBBBBNNNNBN....", // 13
     ".NNNNNNNNNNN....", // 14
     ".NNNNNNNNNNN....", // 15: borde de abajo
 };

@@ -12,7 +12,9 @@ namespace menu {
 // Rectangulos de los botones de una secuencia del fichero del menu instalado.
 inline std::vector<Kaluma_Boton> BotonesSecuencia(int sec) {
     std::vector<Kaluma_Boton> v;
-    // Ruta del DOS: se busca en el arbol de instalacion.
+    // Ruta del DOS: se busca en el arbol de instalacion de las fuentes.
+    dos_pon_directorios(std::string(FUENTES_DIR) + "/instalacion",
+                        std::string(FUENTES_DIR) + "/instalacion");
     if (carga_botones("systm\\alumMP.img") != 0) return v;
     for (int i = 0; i < n_Botones_Secuencia[sec - 1]; i++)
         v.push_back(Botones[P_Sec(sec - 1) + i]);

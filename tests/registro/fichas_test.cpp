@@ -62,11 +62,12 @@ TEST_F(Fichas, LetraEnElCampoCeroLlegaAlNombreEnMayusculaYLosNumerosSeConvierten
     EXPECT_STREQ("Garc\xA1"
                  "a",
                  v[0].Apellidos);
-    EXPECT_EQ(41010u, v[0].CodPostal);
-    EXPECT_EQ(12, v[0].CC.Oficina);
-    EXPECT_EQ(7000, v[0].CC.Sucursal);
-    EXPECT_EQ(7, v[0].CC.DigControl);
-    EXPECT_EQ(1234567890.0, v[0].CC.NumCuenta);
+    // Con + se compara una copia: los campos empaquetados no estan alineados.
+    EXPECT_EQ(41010u, +v[0].CodPostal);
+    EXPECT_EQ(12, +v[0].CC.Oficina);
+    EXPECT_EQ(7000, +v[0].CC.Sucursal);
+    EXPECT_EQ(7, +v[0].CC.DigControl);
+    EXPECT_EQ(1234567890.0, +v[0].CC.NumCuenta);
     escenario::guarda_captura(dir / "ficha.png", "registro_ficha_editada.png");
 }
 

@@ -13,15 +13,16 @@ TEST(RegistroAlumno, EnBlancoSoloCambiaElRegistroDado) {
     std::memset(&a, 0x5A, sizeof a);
     std::memset(&otro, 0x33, sizeof otro);
     AlumNuevoRegistro(&a);
-    EXPECT_EQ(0, a.CodigoR);
+    // Con + se compara una copia: los campos empaquetados no estan alineados.
+    EXPECT_EQ(0, +a.CodigoR);
     for (const char* t :
          {a.Nombre, a.Apellidos, a.Direccion, a.Localidad, a.Provincia, a.Telefono1, a.Fax})
         EXPECT_EQ(0, t[0]);
-    EXPECT_EQ(0u, a.CodPostal);
-    EXPECT_EQ(0, a.CC.Oficina);
-    EXPECT_EQ(0, a.CC.Sucursal);
-    EXPECT_EQ(0, a.CC.DigControl);
-    EXPECT_EQ(0.0, a.CC.NumCuenta);
+    EXPECT_EQ(0u, +a.CodPostal);
+    EXPECT_EQ(0, +a.CC.Oficina);
+    EXPECT_EQ(0, +a.CC.Sucursal);
+    EXPECT_EQ(0, +a.CC.DigControl);
+    EXPECT_EQ(0.0, +a.CC.NumCuenta);
     const unsigned char* b = reinterpret_cast<const unsigned char*>(&a);
     for (int i = 161; i < 1337; i++)
         ASSERT_EQ(0, b[i]) << "byte " << i;

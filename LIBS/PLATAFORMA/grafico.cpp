@@ -211,10 +211,10 @@ int getcolor(void) {
 }
 
 // Como en la EGA y la VGA: el fondo es la entrada 0, que pasa a nombrar el registro de la
-// entrada elegida.
+// entrada elegida; el negro vuelve al registro 0.
 void setbkcolor(int color) {
     grafico_fondo = color & 15;
-    paleta_entradas[0] = paleta_entradas[grafico_fondo].load();
+    paleta_entradas[0] = grafico_fondo == BLACK ? 0 : paleta_entradas[grafico_fondo].load();
     pantalla_cambiada();
 }
 int getbkcolor(void) {

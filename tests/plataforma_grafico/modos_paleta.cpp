@@ -122,6 +122,8 @@ TEST_F(Grafico, SetbkcolorCambiaLaEntradaCero) {
     EXPECT_EQ(getbkcolor(), BLUE);
     EXPECT_EQ(paleta_entradas[0].load(), 1);
     EXPECT_EQ(px(0, 0), 0);
+    setbkcolor(BLACK);
+    EXPECT_EQ(paleta_entradas[0].load(), 0);
 }
 
 TEST_F(Grafico, ModoDe256ColoresDeLaBios) {

@@ -69,7 +69,8 @@ TEST_F(DesdeElMenu, ListaDeBancosSoloSiSeAcepta) {
 
 TEST_F(DesdeElMenu, EtiquetasDelRangoOfrecido) {
     // El rango ofrecido es el de la cuenta del panel de estado: las dos fichas.
-    auto r = Ejecuta("key L\nkey 2\nkey Enter\nkey Enter\nwait 1\nwait 1\nwait 1\n");
+    auto r = Ejecuta(
+        "key L\nkey 2\nshot rango.png\nkey Enter\nkey Enter\nshot progreso.png\nwait 1\nwait 1\n");
     EXPECT_EQ(0, r.estado) << r.errores;
     std::string s = Salida();
     EXPECT_EQ(0u, s.find("\r\n\rN\xA7 Alumno:     0\r\n\r\r\n\rANA RUIZ "));
@@ -80,6 +81,8 @@ TEST_F(DesdeElMenu, EtiquetasDelRangoOfrecido) {
     for (size_t p = s.find("\r\n\r"); p != std::string::npos; p = s.find("\r\n\r", p + 3))
         n++;
     EXPECT_EQ(18u, n);
+    escenario::guarda_captura(dir / "rango.png", "impresion_rango.png");
+    escenario::guarda_captura(dir / "progreso.png", "impresion_etiquetas.png");
 }
 
 } // namespace

@@ -217,3 +217,16 @@ TEST(Impresora, OrdenRecibeUtf8OBrutoYSinOrdenNoEstaLista) {
     EXPECT_EQ(std::system(orden.c_str()), 0);
     EXPECT_NE(lee_fichero(d / "salida.txt").find("impresora 28"), std::string::npos);
 }
+
+TEST(SinPantalla, InitgraphFallaYLoDice) {
+    // Sin escritorio y sin pedir un controlador invisible: como una maquina sin tarjeta grafica.
+    DirTemporal d;
+    std::string orden = "cd '" + d.ruta +
+                        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ECO_BIN
+                        "' --dir . >salida.txt 2>errores.txt </dev/null";
+    int st = std::system(orden.c_str());
+    EXPECT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_EQ(lee_fichero(d / "salida.txt"), "sin grafico\n");
+    EXPECT_NE(lee_fichero(d / "errores.txt").find("no hay pantalla grafica"), std::string::npos);
+}

@@ -49,9 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
         case 5:
             if (tam >= 4) b.SortReg(compara_bytes);
             break;
-        case 6:
-            b.SalvaDatosUsuario(reg.data());
-            break;
+        case 6: {
+            char u[200] = {0}; // el bloque del llamador es de 200 bytes
+            b.SalvaDatosUsuario(u);
+        } break;
         case 7: {
             char u[200];
             b.CargaDatosUsuario(u, op[i + 1]);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Comprueba los paquetes de Debian que hacen falta y, como root, instala los que faltan.
+# Uso: herramientas/prepara.sh programa|pruebas
+set -euo pipefail
+
+paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev)
+if [ "${1:-programa}" = pruebas ]; then
+    paquetes+=(libgtest-dev libbenchmark-dev)
+fi
+
+faltan=()
+for p in "${paquetes[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        faltan+=("$p")
+    fi
+done
+[ ${#faltan[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "Instalando: ${faltan[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${faltan[@]}"
+else
+    echo "Faltan estos paquetes de Debian: ${faltan[*]}" >&2
+    echo "Instálelos con:  sudo apt-get install ${faltan[*]}" >&2
+    echo "(o ejecute esta orden como root, que los instala)" >&2
+    exit 1
+fi

@@ -72,6 +72,7 @@ TEST(Arranque, FicheroSinRegistrosRecibeLosDeFabrica) {
     EXPECT_EQ(ImagenFabrica(), f.substr(250));
 }
 
+// Ni el menu, ni sus submenus, ni las fichas, ni el editor del entorno se caen con ella.
 TEST(Arranque, ConfiguracionFueraDeRangoNoRompeNada) {
     DirTemporal dir;
     std::string reg = ImagenFabrica();
@@ -83,11 +84,15 @@ TEST(Arranque, ConfiguracionFueraDeRangoNoRompeNada) {
         reg[i] = 'y'; // las dos rutas sin terminar
     std::string fichero = FicheroConfig(reg);
     escenario::escribe_fichero(dir / "datos/config.cfg", fichero);
-    escenario::Resultado r = escenario::ejecuta(
-        dir, "wait 300\nshot " + dir / "raro.png\nkey O\nkey Esc\nkey L\nkey Esc\n" + SALIR);
+    escenario::Resultado r =
+        escenario::ejecuta(dir, "wait 300\nshot " +
+                                    dir / "raro.png\nkey O\nkey Esc\nkey L\nkey Esc\nkey G\nkey "
+                                          "Esc\nkey M\nkey 6\nkey Esc\n" +
+                                    SALIR);
     ASSERT_EQ(0, r.estado) << r.errores;
     EXPECT_TRUE(escenario::lee_png(dir / "raro.png").valida());
-    EXPECT_EQ(fichero, lee_fichero(dir / "datos/config.cfg"));
+    // El editor del entorno la guarda al salir; sigue siendo un solo registro.
+    EXPECT_EQ(919u, lee_fichero(dir / "datos/config.cfg").size());
 }
 
 TEST(Arranque, ConfiguracionMalaTerminaConCodigo1) {

@@ -45,9 +45,7 @@ std::atomic<char> count{0};
 manejador_interrupcion oldhandler = nullptr;
 struct date FechaGestionActual;
 
-#if __has_include("BDatos.h")
 // Se construyen en este orden y se destruyen al reves.
 BDatos BAlum;
 BDatos BConfig;
 BDatos BThemes;
-#endif

@@ -8,11 +8,7 @@
 #include "ALUMNUM.h"
 #include "plataforma.h"
 
-#if __has_include("BDatos.h")
 #include "BDatos.h"
-#else
-class BDatos;
-#endif
 
 // ---------------------------------------------------------------------------------------------
 // Registro de configuracion: 669 bytes empaquetados, registro 0 de datos\config.cfg.

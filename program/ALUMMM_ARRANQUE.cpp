@@ -70,10 +70,13 @@ int ArrancaPrograma(int argc, char* argv[]) {
     LeeFuentes(Config.Vent_msg);
 
     if (BConfig.AbrirReg("datos\\config.cfg", 669) != 0) Error(1, BConfig.cError);
-    if (BConfig.Registros() == 0)
+    if (BConfig.Registros() == 0) {
         BConfig.InsReg(&Config, 0, 1);
-    else
-        BConfig.LeeReg(&Config, 0);
+    } else {
+        // Se lee aparte: un registro que no se puede leer entero deja los valores de fabrica.
+        CONFIG leida;
+        if (BConfig.LeeReg(&leida, 0) == 0) Config = leida;
+    }
     TerminaTextosConfig(Config);
     return 0;
 }

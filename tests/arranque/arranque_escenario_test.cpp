@@ -62,6 +62,28 @@ TEST(Arranque, CargaLaConfiguracionGuardadaYNoLaReescribe) {
     EXPECT_EQ(fichero, lee_fichero(dir / "datos/config.cfg"));
 }
 
+TEST(Arranque, RegistroCortadoDejaLosValoresDeFabrica) {
+    DirTemporal dir;
+    std::string reg = ImagenFabrica();
+    reg[0] = 1; // trama solida
+    reg[1] = 2; // en verde, pero el registro no esta entero
+    std::string fichero = FicheroConfig(reg).substr(0, 250 + 100);
+    escenario::escribe_fichero(dir / "datos/config.cfg", fichero);
+    escenario::Resultado r = escenario::ejecuta(dir, "shot " + dir / "fondo.png\n" + SALIR);
+    ASSERT_EQ(0, r.estado) << r.errores;
+    escenario::Imagen im = escenario::lee_png(dir / "fondo.png");
+    ASSERT_TRUE(im.valida());
+    int verdes = 0, azules = 0;
+    for (int y = 290; y < 310; y++)
+        for (int x = 330; x < 390; x++) {
+            verdes += im.pixel(x, y) == escenario::color_ega(2);
+            azules += im.pixel(x, y) == escenario::color_ega(1);
+        }
+    EXPECT_EQ(0, verdes);
+    EXPECT_GT(azules, 0);
+    EXPECT_EQ(fichero, lee_fichero(dir / "datos/config.cfg"));
+}
+
 TEST(Arranque, FicheroSinRegistrosRecibeLosDeFabrica) {
     DirTemporal dir;
     escenario::escribe_fichero(dir / "datos/config.cfg", Cabecera(0, 0, 669));

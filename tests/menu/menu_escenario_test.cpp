@@ -179,4 +179,10 @@ TEST(Menu, CreditosYVueltaConLaPaletaAjustada) {
     for (int x = 400; x < 640 && !gris_ajustado; x++)
         gris_ajustado = despues.pixel(x, 172) == 0x7996AE; // registro 7 = (30, 37, 43)
     EXPECT_TRUE(gris_ajustado);
+
+    // Intro sobre la entrada 9 tambien los muestra.
+    DirTemporal otro;
+    r = Ejecuta(otro, "key End\nkey Enter\nshot " + otro / "c.png\nkey x\n" + SALIR);
+    ASSERT_EQ(0, r.estado) << r.errores;
+    EXPECT_EQ(320, lee_png(otro / "c.png").ancho);
 }

@@ -9,12 +9,14 @@
 const uint8_t* fuente_8x8(unsigned char c);
 bool fuente_8x8_tiene(unsigned char c);
 
-// Tipo de trazos: cada caracter esta dibujado en una rejilla de 13 filas. La fila 0 es la de
-// arriba de la celda (con el texto justificado arriba), las mayusculas van de la fila 4 a la 10
-// (la linea de base), las minusculas de la 6 a la 10 y las colas bajan hasta la 12. A la
-// medida 4 una unidad de la rejilla es un pixel; las demas medidas escalan en proporcion.
-constexpr int TRAZOS_FILAS = 13;
-constexpr int TRAZOS_BASE = 10;
+// Tipo de trazos: cada caracter esta dibujado en una rejilla de 11 filas. La fila 0 es la de
+// arriba de la celda (con el texto justificado arriba); las mayusculas van de la fila 2 a la 8
+// (la linea de base), las minusculas de la 4 a la 8 y las colas bajan hasta la 10; los acentos
+// de las minusculas van en las filas 1 y 2, y los de las mayusculas en la 0 y la 1, sobre una
+// mayuscula una fila mas baja. A la medida 4 una unidad de la rejilla es un pixel; las demas
+// medidas escalan en proporcion.
+constexpr int TRAZOS_FILAS = 11;
+constexpr int TRAZOS_BASE = 8;
 
 struct TrazoFuente {
     int8_t x1, y1, x2, y2; // un punto suelto cuando los dos extremos coinciden

@@ -42,7 +42,8 @@ int ancho_texto(const char* s) {
 
 int alto_texto(void) {
     if (tipo == DEFAULT_FONT) return 8 * medida;
-    return escala(TRAZOS_FILAS);
+    // La celda entera, y al menos hasta la ultima fila de las colas a las medidas pequenas.
+    return std::max(escala(TRAZOS_FILAS), escala(TRAZOS_FILAS - 1) + 1);
 }
 
 // Origen del dibujo: (x0, y0) es la esquina de arriba a la izquierda de la celda del primer

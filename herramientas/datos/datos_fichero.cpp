@@ -162,19 +162,10 @@ Reparacion planea_reparacion(const Analisis& a) {
     Reparacion r;
     const int64_t P = a.enteros;
     const std::vector<BTree>& E = a.entradas;
-    // Los vivos empiezan donde dice la cabecera; si detras siguen entradas vivas (una insercion
-    // cortada antes de escribir la cabecera) se cuentan, y si delante hay libres (un borrado
-    // cortado igual) se descuentan.
-    int64_t L = a.h.NRegistros;
-    if (L < 0) L = 0;
-    if (L > P) L = P;
-    int64_t desde = L;
-    while (L < P && (unsigned char)E[(size_t)L].code == BD_ENTRADA_VIVA)
-        L++;
-    if (L == desde)
-        while (L > 0 && (unsigned char)E[(size_t)(L - 1)].code == BD_ENTRADA_LIBRE)
-            L--;
-
+    // Solo una entrada marcada libre dice que su registro se borro: todas las demas (las vivas,
+    // las de codigo extrano y las vivas que una insercion cortada dejo tras la cuenta de la
+    // cabecera) quedan vivas, en su orden, y las libres detras. Las vivas eligen hueco primero,
+    // para que una libre repetida nunca deje fuera un registro vivo.
     std::vector<char> usado((size_t)P, 0);
     std::vector<int32_t> vivos, libres;
     const size_t MAXIMO = 30;
@@ -185,26 +176,29 @@ Reparacion planea_reparacion(const Analisis& a) {
         else
             omitidos++;
     };
-    for (int64_t k = 0; k < P; k++) {
-        const BTree& e = E[(size_t)k];
-        bool viva = k < L;
-        if (e.pos < 0 || e.pos >= P) {
-            cambio(std::string("se quita la entrada ") + (viva ? "viva " : "libre ") +
-                   std::to_string(k) + ": designaba el hueco " + std::to_string(e.pos) +
-                   ", que no existe");
-            continue;
+    for (int vuelta = 0; vuelta < 2; vuelta++) {
+        bool viva = vuelta == 0;
+        for (int64_t k = 0; k < P; k++) {
+            const BTree& e = E[(size_t)k];
+            if (((unsigned char)e.code == BD_ENTRADA_LIBRE) == viva) continue;
+            int32_t p = e.pos; // copia: el campo esta empaquetado
+            if (p < 0 || p >= P) {
+                cambio(std::string("se quita la entrada ") + (viva ? "viva " : "libre ") +
+                       std::to_string(k) + ": designaba el hueco " + std::to_string(p) +
+                       ", que no existe");
+                continue;
+            }
+            if (usado[(size_t)p]) {
+                cambio(std::string("se quita la entrada ") + (viva ? "viva " : "libre ") +
+                       std::to_string(k) + ": repetía el hueco " + std::to_string(p));
+                continue;
+            }
+            usado[(size_t)p] = 1;
+            (viva ? vivos : libres).push_back(p);
+            if (viva && (unsigned char)e.code != BD_ENTRADA_VIVA)
+                cambio("la entrada " + std::to_string(k) + " tenía el código " +
+                       hex2((unsigned char)e.code) + "; queda viva");
         }
-        if (usado[(size_t)e.pos]) {
-            cambio(std::string("se quita la entrada ") + (viva ? "viva " : "libre ") +
-                   std::to_string(k) + ": repetía el hueco " + std::to_string(e.pos));
-            continue;
-        }
-        usado[(size_t)e.pos] = 1;
-        (viva ? vivos : libres).push_back(e.pos);
-        unsigned char esperado = viva ? BD_ENTRADA_VIVA : BD_ENTRADA_LIBRE;
-        if ((unsigned char)e.code != esperado)
-            cambio("la entrada " + std::to_string(k) + " tenía el código " +
-                   hex2((unsigned char)e.code) + "; queda " + (viva ? "viva" : "libre"));
     }
     for (int64_t s = 0; s < P; s++) {
         if (!usado[(size_t)s]) {

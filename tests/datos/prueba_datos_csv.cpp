@@ -97,8 +97,11 @@ TEST(DatosCsv, ImportaLoQueEscribeUnaHojaDeCalculo) {
     EXPECT_STREQ(v[1].Apellidos, "\xA5\xA3\xA4"
                                  "ez Pe\xA4"
                                  "a");
-    EXPECT_EQ(v[1].CodPostal, 41010u);
-    EXPECT_EQ(v[1].CC.NumCuenta, 12.0);
+    // Copias: los campos empaquetados no se atan a referencias.
+    uint32_t postal = v[1].CodPostal;
+    double cuenta = v[1].CC.NumCuenta;
+    EXPECT_EQ(postal, 41010u);
+    EXPECT_EQ(cuenta, 12.0);
     EXPECT_STREQ(v[2].Apellidos, "Ib\xA0\xA4"
                                  "ez; \"el de \xA8"
                                  "d\xA2nde?\"");

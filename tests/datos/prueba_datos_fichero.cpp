@@ -20,7 +20,7 @@ std::string cuatro(const Dir& d) {
 std::vector<int> codigos(const Dir& d) {
     std::vector<int> v;
     for (const AntiguosAlumnos& r : lee_registro(d, "alum.dbf"))
-        v.push_back(r.CodigoR);
+        v.push_back((int)r.CodigoR);
     return v;
 }
 

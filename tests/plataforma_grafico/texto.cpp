@@ -100,7 +100,8 @@ TEST_F(Grafico, MedidasDelTipoPequeno) {
     cleardevice();
     outtextxy(12, 209, "0123456789");
     ASSERT_TRUE(caja(x1, y1, x2, y2));
-    EXPECT_LE(y2, 220);
+    EXPECT_GE(y1, 210);
+    EXPECT_LE(y2, 219);
 }
 
 TEST_F(Grafico, LosDosTiposTienenLosCaracteresQueHacenFalta) {
@@ -212,4 +213,45 @@ TEST_F(Grafico, TextoVerticalSubeDesdeElPunto) {
     EXPECT_GE(x1, 100);
     EXPECT_LT(x2, 108);
     settextjustify(LEFT_TEXT, TOP_TEXT);
+}
+
+// Las pantallas colocan los textos contando con estas medidas: los numeros con formato llenan
+// sus campos sin salirse, y los blancos de delante de un texto valen lo que una cifra.
+TEST_F(Grafico, LosTextosConFormatoCabenEnSusCampos) {
+    const struct {
+        int medida;
+        const char* texto;
+        int x0, x1; // campo; el texto empieza en x0 + 2
+    } casos[] = {
+        {4, "   0012", 12, 58},
+        {4, "   0034", 67, 113},
+        {4, " 07", 122, 143},
+        {4, "     1234567890", 152, 248},
+        {5, " 00000012", 69, 146},
+        {5, "000041010", 524, 596},
+        {4, "            MAR\xB5", 9, 106},
+        {4, "WWWWWWWWWWWWWWWMMMMMMMMMMMMMMM", 109, 296},
+    };
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        settextstyle(SMALL_FONT, HORIZ_DIR, c.medida);
+        EXPECT_LE(c.x0 + 2 + textwidth(c.texto) - 1, c.x1);
+    }
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    EXPECT_EQ(textwidth(" "), textwidth("0"));
+    for (char d = '1'; d <= '9'; d++) {
+        char s[2] = {d, 0};
+        EXPECT_EQ(textwidth(s), textwidth("0")) << d; // cifras de ancho fijo
+    }
+    // Las columnas de la muestra del editor del entorno: cantidad e importe en las suyas.
+    EXPECT_GE(8 + textwidth("                                    "), 220);
+    EXPECT_LE(8 + textwidth("                                    003"), 243);
+    EXPECT_GE(8 + textwidth("                                    003     "), 249);
+    // Y el texto justificado arriba deja las cifras dentro de una franja de 8 bajo el punto.
+    setcolor(WHITE);
+    outtextxy(20, 120, "000124");
+    int x1, y1, x2, y2;
+    ASSERT_TRUE(caja(x1, y1, x2, y2));
+    EXPECT_GE(y1, 122);
+    EXPECT_LE(y2, 129);
 }

@@ -6,10 +6,10 @@
 
 namespace {
 
-const char* const nombres_colores[16] = {"negro",       "azul",        "verde",       "cian",
-                                         "rojo",        "magenta",     "marr\xA2n",   "gris claro",
-                                         "gris oscuro", "azul claro",  "verde claro", "cian claro",
-                                         "rojo claro",  "magenta cl.", "amarillo",    "blanco"};
+const char* const nombres_colores[16] = {"negro",     "azul",     "verde",     "cian",
+                                         "rojo",      "magenta",  "marr\xA2n", "gris claro",
+                                         "gris osc.", "azul cl.", "verde cl.", "cian cl.",
+                                         "rojo cl.",  "mag. cl.", "amarillo",  "blanco"};
 
 // Texto en el tipo pequeno a la medida 4, con el color dado.
 void rotulo(int x, int y, int color, const char* texto) {

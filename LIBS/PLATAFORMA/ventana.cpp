@@ -33,8 +33,9 @@ using reloj = std::chrono::steady_clock;
 const reloj::time_point arranque = reloj::now();
 int escala_pedida = 0;
 
-std::atomic<bool> cerrada{false};  // el usuario cerro la ventana
-std::atomic<bool> abierta{false};  // hay ventana
+std::atomic<bool> cerrada{false}; // el usuario cerro la ventana
+std::atomic<bool> abierta{false};
+std::atomic<unsigned> imagenes{0}; // hay ventana
 std::atomic<bool> terminar{false}; // los hilos acaban
 std::atomic<int> botones{0};       // botones abajo ahora
 std::atomic<int> botones_pulsados{0};
@@ -297,6 +298,7 @@ void muestra(Vista& v) {
     v.ancho_ant = an;
     v.alto_ant = al;
     v.todo = false;
+    imagenes++;
 }
 
 void mueve_raton(const Vista& v, int wx, int wy) {
@@ -472,9 +474,21 @@ void bucle_ventana(std::promise<bool>* listo) {
     listo->set_value(true);
 
     const auto periodo = std::chrono::milliseconds(16); // a lo sumo 60 imagenes por segundo
+    // Los controladores invisibles no saben esperar eventos (SDL miraria cada milisegundo): con
+    // ellos se mira a pasos de 4 ms.
+    const char* controlador = SDL_GetCurrentVideoDriver();
+    bool sin_espera =
+        controlador && (strcmp(controlador, "offscreen") == 0 || strcmp(controlador, "dummy") == 0);
     while (!terminar) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 16)) {
+        bool hay;
+        if (sin_espera) {
+            hay = SDL_PollEvent(&e);
+            if (!hay) std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        } else {
+            hay = SDL_WaitEventTimeout(&e, 16);
+        }
+        if (hay) {
             atiende(vista, e);
             while (SDL_PollEvent(&e))
                 atiende(vista, e);
@@ -595,4 +609,16 @@ void ventana_usa(int escala) {
     escala_pedida = escala;
     pon_dispositivo(&ventana);
     hilo_tic = std::thread(bucle_tic);
+}
+
+unsigned ventana_imagenes(void) {
+    return imagenes.load();
+}
+
+void ventana_pulsa(int scancode_sdl) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_Scancode(scancode_sdl);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    SDL_PushEvent(&e);
 }

@@ -3,3 +3,8 @@
 
 // Pone en uso la ventana. escala: 0 para el mayor factor entero que quepa.
 void ventana_usa(int escala);
+
+// Para medir desde fuera de SDL: imagenes puestas en la ventana hasta ahora, y una tecla fisica
+// (un codigo de scan de SDL) metida en la cola de eventos como si se pulsara.
+unsigned ventana_imagenes(void);
+void ventana_pulsa(int scancode_sdl);

@@ -1,0 +1,69 @@
+// Procesador que gasta el programa en la ventana esperando en el menu principal durante 10 s
+// (con el mensaje que se desplaza y el tic). Usa el DISPLAY del entorno, o el controlador
+// invisible de SDL si no hay.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Segundos de procesador del proceso pid (usuario y sistema, todos sus hilos).
+double procesador(pid_t pid) {
+    std::string f = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* s = fopen(f.c_str(), "r");
+    if (!s) return -1;
+    char buf[2048];
+    size_t n = fread(buf, 1, sizeof buf - 1, s);
+    fclose(s);
+    buf[n] = 0;
+    // Los campos 14 y 15 van detras del nombre entre parentesis.
+    const char* p = strrchr(buf, ')');
+    if (!p) return -1;
+    unsigned long ut = 0, st = 0;
+    sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st);
+    return double(ut + st) / double(sysconf(_SC_CLK_TCK));
+}
+
+void BM_MenuEnReposo(benchmark::State& estado) {
+    char plantilla[] = "/tmp/alumnos-bench-XXXXXX";
+    std::string dir = mkdtemp(plantilla);
+    mkdir((dir + "/datos").c_str(), 0777);
+    for (auto _ : estado) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            freopen("/dev/null", "r", stdin);
+            freopen("/dev/null", "w", stdout);
+            execl(ALUMNOS_BIN, ALUMNOS_BIN, "--dir", dir.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2)); // arranque y primer dibujo
+        double antes = procesador(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        double despues = procesador(pid);
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        if (antes < 0 || despues < 0) {
+            estado.SkipWithError("el programa no arranco");
+            break;
+        }
+        estado.SetIterationTime(10.0);
+        estado.counters["procesador_%"] = (despues - antes) / 10.0 * 100.0;
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+BENCHMARK(BM_MenuEnReposo)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -22,29 +22,35 @@
 
 namespace {
 
+// Texto para el terminal (UTF-8), con las letras acentuadas escritas como \u.
 const char* const AYUDA =
     "Uso: alumnos [--dir DIR] [--headless --script FICHERO [--time \"AAAA-MM-DD HH:MM:SS\"]]\n"
     "             [--scale N] [--printer ORDEN] [--printer-raw] [--help] [--version] [/BLINK]\n"
     "\n"
     "Registro de antiguos alumnos de un colegio.\n"
     "\n"
-    "  --dir DIR          directorio de trabajo, con datos/ y el fichero de impresion\n"
-    "                     (por omision $XDG_DATA_HOME/alumnos o ~/.local/share/alumnos;\n"
-    "                     si no existe se crea con un datos/ vacio)\n"
+    "  --dir DIR          directorio de trabajo, con datos/ y el fichero de impresi\u00f3n\n"
+    "                     (por omisi\u00f3n $XDG_DATA_HOME/alumnos o ~/.local/share/alumnos;\n"
+    "                     si no existe se crea con un datos/ vac\u00edo)\n"
     "  --headless         sin ventana: la entrada sale de un guion y el reloj es virtual\n"
-    "  --script FICHERO   el guion de --headless (una orden por linea: key, type, click,\n"
+    "  --script FICHERO   el guion de --headless (una orden por l\u00ednea: key, type, click,\n"
     "                     rclick, move, wait, shot)\n"
-    "  --time T           hora de arranque del reloj virtual (por omision 2000-01-01 00:00:00)\n"
-    "  --scale N          ampliacion de la ventana (por omision, la mayor que quepa)\n"
-    "  --printer ORDEN    orden de impresion que recibe lo impreso por su entrada estandar\n"
-    "                     (por omision lp, si esta instalado)\n"
-    "  --printer-raw      manda a la impresora los bytes tal cual (pagina 850), sin pasar a UTF-8\n"
+    "  --time T           hora de arranque del reloj virtual (por omisi\u00f3n 2000-01-01 "
+    "00:00:00)\n"
+    "  --scale N          ampliaci\u00f3n de la ventana (por omisi\u00f3n, la mayor que quepa)\n"
+    "  --printer ORDEN    orden de impresi\u00f3n que recibe lo impreso por su entrada "
+    "est\u00e1ndar\n"
+    "                     (por omisi\u00f3n lp, si est\u00e1 instalado)\n"
+    "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850), sin pasar a\n"
+    "                     UTF-8\n"
     "  --help             muestra esta ayuda\n"
-    "  --version          muestra la version\n"
-    "  /BLINK             (del programa) sin animacion de la paleta\n"
+    "  --version          muestra la versi\u00f3n\n"
+    "  /BLINK             (del programa) sin parpadeo de los colores\n"
     "\n"
-    "Variable ALUMNOS_INSTALACION: arbol de instalacion (systm/, fonts/) que se usa cuando un\n"
-    "fichero no esta en el directorio de trabajo.\n";
+    "En la ventana, Alt+Intro pasa a pantalla completa y vuelve.\n"
+    "La variable ALUMNOS_INSTALACION da el \u00e1rbol de instalaci\u00f3n (systm/, fonts/), que "
+    "se\n"
+    "usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n";
 
 [[noreturn]] void mal_uso(const std::string& mensaje) {
     fprintf(stderr, "alumnos: %s\nPruebe \"alumnos --help\" para ver las opciones.\n",
@@ -173,7 +179,7 @@ int main(int argc, char* argv[]) {
             for (i++; i < argc; i++)
                 resto.push_back(argv[i]);
         } else if (strncmp(a, "--", 2) == 0) {
-            mal_uso(std::string("opcion desconocida: ") + a);
+            mal_uso(std::string("opci\u00f3n desconocida: ") + a);
         } else {
             resto.push_back(argv[i]);
         }
@@ -187,7 +193,7 @@ int main(int argc, char* argv[]) {
     if (!escala_txt.empty()) {
         char* fin = nullptr;
         long n = strtol(escala_txt.c_str(), &fin, 10);
-        if (*fin || n < 1 || n > 16) mal_uso("--scale necesita un numero entero de 1 a 16");
+        if (*fin || n < 1 || n > 16) mal_uso("--scale necesita un n\u00famero entero de 1 a 16");
         escala = int(n);
     }
     time_t hora_inicio = 946684800; // 2000-01-01 00:00:00

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <string>
 
@@ -184,6 +185,14 @@ TEST(Disco, UnidadCYEspacioAcotadoComoElDos) {
     EXPECT_LE(d.df_avail, 65535u);
     EXPECT_LE(d.df_total, 65535u);
     EXPECT_LE(d.df_avail, d.df_total);
+    // Un disco con mas de 2 GiB libres se ve como el DOS ve uno grande: 65535 grupos de 32 KiB.
+    struct statvfs sv;
+    ASSERT_EQ(statvfs(dos_directorio_trabajo().c_str(), &sv), 0);
+    unsigned long long libres = (unsigned long long)sv.f_bavail * sv.f_frsize;
+    if (libres >= 65535ull * 32768ull)
+        EXPECT_EQ(d.df_avail, 65535u);
+    else
+        EXPECT_EQ(d.df_avail, unsigned(libres / 32768));
     dfree c;
     getdfree(3, &c);
     EXPECT_EQ(c.df_sclus, 64u);

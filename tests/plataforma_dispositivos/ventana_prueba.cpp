@@ -183,6 +183,17 @@ TEST(Ventana, LoDibujadoSeVeSinEsperarEntrada) {
     setpalette(LIGHTRED, 60);
 }
 
+TEST(Ventana, SonidoSuenaOCallaSinFallar) {
+    // Con o sin dispositivo de sonido: sin el, silencio y nada mas.
+    auto t0 = steady_clock::now();
+    sound(440);
+    delay(100);
+    nosound();
+    sound(880);
+    nosound();
+    EXPECT_LT(steady_clock::now() - t0, seconds(5));
+}
+
 TEST(Ventana, CerrarTerminaEnLaEsperaSiguienteConEstado0) {
     EXPECT_EXIT(
         {

@@ -1,0 +1,235 @@
+// Ayudas de las pruebas de cortes y de disco lleno: un registro de alumnos numerados y
+// reconocibles escrito con el motor, el programa lanzado a mano (para poder matarlo o limitarle
+// el fichero), la herramienta de datos y la comprobacion de que no se perdio ningun registro.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ALUM_GST.h"
+#include "BDatos.h"
+#include "dos_ficheros.h"
+#include "escenario.h"
+
+namespace cortes {
+
+// Alumno numero n (1 a 9999): todos sus campos dicen su numero, asi que un registro mezclado o
+// repetido se reconoce. Direccion es su identidad: los guiones nunca la editan.
+// Copia un texto en un campo, cortado a su tamano y con su terminador.
+inline void PonTexto(char* campo, size_t tamano, const std::string& texto) {
+    size_t l = std::min(texto.size(), tamano - 1);
+    std::memcpy(campo, texto.data(), l);
+    campo[l] = 0;
+}
+
+inline std::string Cifras(int n) {
+    char t[16];
+    snprintf(t, sizeof t, "%04d", n % 10000);
+    return t;
+}
+
+inline AntiguosAlumnos Alumno(int n) {
+    AntiguosAlumnos a;
+    std::memset(&a, 0, sizeof a);
+    std::string c = Cifras(n);
+    a.CodigoR = n;
+    PonTexto(a.Nombre, sizeof a.Nombre, "ALUMNO " + c);
+    PonTexto(a.Apellidos, sizeof a.Apellidos,
+             "APELLIDO" + c +
+                 " GARC\xD6"
+                 "A");
+    PonTexto(a.Direccion, sizeof a.Direccion, "CALLE " + c);
+    PonTexto(a.Localidad, sizeof a.Localidad, "LOCAL " + c);
+    PonTexto(a.Provincia, sizeof a.Provincia, "PROV " + c);
+    a.CodPostal = uint32_t(10000 + n);
+    PonTexto(a.Telefono1, sizeof a.Telefono1, "954" + c);
+    PonTexto(a.Fax, sizeof a.Fax, "955" + c);
+    a.CC.Oficina = int16_t(n % 10000);
+    a.CC.Sucursal = int16_t((n * 7) % 10000);
+    a.CC.DigControl = int8_t(n % 100);
+    a.CC.NumCuenta = double(1000000000LL + n);
+    for (int l = 0; l < 4; l++)
+        PonTexto(a.Notas[l], sizeof a.Notas[l],
+                 "NOTA " + std::to_string(l + 1) + " DEL ALUMNO " + c);
+    return a;
+}
+
+// Numero del alumno de la direccion "CALLE nnnn", o 0 si no lo es.
+inline int NumeroDe(const AntiguosAlumnos& a) {
+    char d[sizeof a.Direccion + 1];
+    std::memcpy(d, a.Direccion, sizeof a.Direccion);
+    d[sizeof a.Direccion] = 0;
+    int n = 0;
+    char resto = 0;
+    if (std::sscanf(d, "CALLE %4d%c", &n, &resto) != 1) return 0;
+    return n;
+}
+
+inline bool MismosBytes(const AntiguosAlumnos& a, const AntiguosAlumnos& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Escribe datos\alum.dbf del directorio con los alumnos de los numeros dados, en su orden.
+inline bool EscribeRegistro(const std::string& dir, const std::vector<int>& numeros) {
+    dos_pon_directorios(dir, ALUMNOS_INSTALACION);
+    BDatos b;
+    if (b.AbrirReg("datos\\alum.dbf", 1337) != 0) return false;
+    for (size_t i = 0; i < numeros.size(); i++) {
+        AntiguosAlumnos a = Alumno(numeros[i]);
+        if (b.InsReg(&a, long(i) - 1, 1) != 0) {
+            b.CerrarReg();
+            return false;
+        }
+    }
+    b.CerrarReg();
+    return true;
+}
+
+// Lo que el motor deja leer del registro: si se abre y los registros en su orden.
+struct Lectura {
+    bool abre = false;
+    bool todos = false; // se leyeron todas las posiciones
+    std::string error;
+    std::vector<AntiguosAlumnos> registros;
+};
+
+inline Lectura LeeRegistro(const std::string& dir) {
+    Lectura l;
+    dos_pon_directorios(dir, ALUMNOS_INSTALACION);
+    BDatos b;
+    if (b.AbrirReg("datos\\alum.dbf", 1337) != 0) {
+        l.error = b.cError;
+        return l;
+    }
+    l.abre = true;
+    l.todos = true;
+    for (long i = 0; i < b.Registros(); i++) {
+        AntiguosAlumnos a;
+        if (b.LeeReg(&a, i) != 0) {
+            l.todos = false;
+            l.error = "posicion " + std::to_string(i) + ": " + b.cError;
+            break;
+        }
+        l.registros.push_back(a);
+    }
+    b.CerrarReg();
+    return l;
+}
+
+// Copia de un fichero byte a byte.
+inline bool CopiaFichero(const std::string& de, const std::string& a) {
+    std::string bytes = escenario::lee_fichero(de);
+    escenario::escribe_fichero(a, bytes);
+    return escenario::lee_fichero(a).size() == bytes.size();
+}
+
+// Estado de una ejecucion: el de salida, o 128 + la senal que la termino.
+inline int Estado(int st) {
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// Lanza un programa con los argumentos dados, la salida estandar y la de errores a ficheros y la
+// entrada de /dev/null. Devuelve su pid (o -1).
+inline pid_t Lanza(const std::vector<std::string>& args, const std::string& fsal,
+                   const std::string& ferr) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int e = open("/dev/null", O_RDONLY);
+    int s = open(fsal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int r = open(ferr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (e < 0 || s < 0 || r < 0) _exit(127);
+    dup2(e, 0);
+    dup2(s, 1);
+    dup2(r, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Espera al hijo y devuelve su estado (Estado()).
+inline int Espera(pid_t pid) {
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return Estado(st);
+}
+
+inline double Ahora() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Argumentos del programa sin ventana sobre un directorio de trabajo y un guion.
+inline std::vector<std::string> ArgsPrograma(const std::string& dir, const std::string& guion) {
+    return {ALUMNOS_BIN, "--headless",          "--script", guion, "--dir", dir,
+            "--time",    "2026-03-02 10:30:00", "/BLINK"};
+}
+
+// alumnos-datos ORDEN FICHERO: estado y lo que escribio.
+struct Herramienta {
+    int estado = -1;
+    std::string salida;
+};
+
+inline Herramienta Datos(const std::string& orden, const std::string& fichero,
+                         const std::string& trabajo) {
+    std::string fsal = trabajo + "/datos_salida.txt";
+    pid_t pid = Lanza({ALUMNOS_DATOS_BIN, orden, fichero}, fsal, fsal + ".err");
+    Herramienta h;
+    h.estado = Espera(pid);
+    h.salida = escenario::lee_fichero(fsal) + escenario::lee_fichero(fsal + ".err");
+    return h;
+}
+
+// Comprobacion de un registro tras una ejecucion cortada: cada alumno de `intactos` esta una
+// sola vez y con sus bytes; ningun otro alumno esta repetido; los registros sin direccion son
+// altas (nombre vacio o uno de `altas`, todo lo demas a cero). Devuelve "" si todo esta bien, o
+// el primer problema.
+inline std::string CompruebaRegistros(const std::vector<AntiguosAlumnos>& v,
+                                      const std::set<int>& intactos,
+                                      const std::set<std::string>& altas) {
+    std::map<int, int> vistos;
+    for (size_t i = 0; i < v.size(); i++) {
+        const AntiguosAlumnos& a = v[i];
+        int n = NumeroDe(a);
+        if (n > 0) {
+            if (++vistos[n] > 1)
+                return "el alumno " + std::to_string(n) + " esta repetido (posicion " +
+                       std::to_string(i) + ")";
+            if (intactos.count(n) && !MismosBytes(a, Alumno(n)))
+                return "el alumno " + std::to_string(n) + " ha cambiado (posicion " +
+                       std::to_string(i) + ")";
+            continue;
+        }
+        AntiguosAlumnos blanco;
+        std::memset(&blanco, 0, sizeof blanco);
+        std::string nombre(a.Nombre, strnlen(a.Nombre, sizeof a.Nombre));
+        std::memcpy(blanco.Nombre, a.Nombre, sizeof a.Nombre);
+        if ((!nombre.empty() && !altas.count(nombre)) || !MismosBytes(a, blanco))
+            return "registro desconocido en la posicion " + std::to_string(i) + " (nombre \"" +
+                   nombre + "\")";
+    }
+    for (int n : intactos)
+        if (!vistos.count(n)) return "falta el alumno " + std::to_string(n);
+    return "";
+}
+
+} // namespace cortes

@@ -1,0 +1,304 @@
+// Cortes: el programa de verdad, sin ventana, cambia un registro de 2.000 alumnos (ediciones,
+// altas, bajas y una ordenacion por las pantallas de siempre) y se le mata con SIGKILL en un
+// momento al azar. Despues el registro se abre, la herramienta lo da por bueno o lo repara, y
+// ningun alumno que el guion no pudo tocar se ha perdido, repetido ni cambiado.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cortes_comun.h"
+
+using escenario::DirTemporal;
+
+namespace {
+
+const int N_ALUMNOS = 2000;
+const int N_CORTES = 200;
+// Los alumnos que el guion puede tocar: los de las primeras posiciones antes de ordenar (los
+// numeros altos, que se ponen arriba) y los primeros por nombre despues de ordenar. Con margen:
+// el guion no pasa de la posicion 15 en ninguna de las dos visitas.
+const int TOCABLES_ARRIBA = 60;
+
+// Orden inicial: arriba los numeros 1941 a 2000, el resto barajado con semilla fija (la
+// ordenacion tiene trabajo de verdad).
+std::vector<int> OrdenInicial() {
+    std::vector<int> v;
+    for (int n = N_ALUMNOS - TOCABLES_ARRIBA + 1; n <= N_ALUMNOS; n++)
+        v.push_back(n);
+    std::vector<int> resto;
+    for (int n = 1; n <= N_ALUMNOS - TOCABLES_ARRIBA; n++)
+        resto.push_back(n);
+    std::mt19937 azar(1941);
+    for (size_t i = resto.size() - 1; i > 0; i--)
+        std::swap(resto[i], resto[azar() % (i + 1)]);
+    v.insert(v.end(), resto.begin(), resto.end());
+    return v;
+}
+
+// Los que ningun momento del guion puede haber tocado.
+std::set<int> Intactos() {
+    std::set<int> s;
+    for (int n = TOCABLES_ARRIBA + 1; n <= N_ALUMNOS - TOCABLES_ARRIBA; n++)
+        s.insert(n);
+    return s;
+}
+
+const std::set<std::string> ALTAS = {"NUEVO A", "NUEVO B", "NUEVO C"};
+
+std::string Teclas(const char* tecla, int n) {
+    return "key " + std::string(tecla) + " " + std::to_string(n) + "\n";
+}
+
+// Desde el campo 0 de una fila: una letra al final del nombre y otra al final de la localidad,
+// de vuelta al campo 0 y a la fila siguiente.
+std::string EditaYBaja(const char* letra_nombre, const char* letra_localidad) {
+    return Teclas("Right", 5) + "type " + letra_nombre + "\nkey Enter\n" + Teclas("Right", 2) +
+           "type " + letra_localidad + "\nkey Enter\n" + Teclas("Left", 9) + "key Down\n";
+}
+
+// Alta en blanco detras del registro actual con un nombre tecleado; el cursor vuelve al campo 0.
+std::string Alta(const char* nombre) {
+    return "key Ins\ntype " + std::string(nombre) + "\nkey Enter\n" + Teclas("Left", 6);
+}
+
+const char* const BAJA = "key Del\nkey Enter\n";
+
+// Dos visitas a la ficha con una ordenacion por nombre en medio, y salida del programa.
+std::string Guion() {
+    std::string g = "key Enter\n"; // Gestion Ant. Alumnos
+    g += EditaYBaja("X", "Y") + EditaYBaja("X", "Y") + EditaYBaja("X", "Y") + EditaYBaja("X", "Y");
+    g += Alta("NUEVO A"); // detras de la posicion 4
+    g += std::string("key Down\n") + BAJA + BAJA;
+    g += std::string("key Up\nkey Up\n") + Alta("NUEVO B");
+    g += "key Esc\n";
+    g += "key O\nkey Enter\n"; // Ordenar por... Nombre
+    g += "key Home\nkey Enter\n";
+    g += EditaYBaja("Q", "R") + EditaYBaja("Q", "R") + EditaYBaja("Q", "R");
+    g += Alta("NUEVO C") + "key Down\n" + BAJA;
+    g += "key Esc\n";
+    g += "key Home\nkey Up\nkey Enter\n"; // Salir
+    return g;
+}
+
+// Directorio de trabajo de partida: ajustes creados por el programa y el registro de 2.000.
+struct Partida {
+    DirTemporal dir;
+    std::string registro; // bytes de datos/alum.dbf
+    std::string ajustes;  // bytes de datos/config.cfg
+    bool bien = false;
+};
+
+Partida& LaPartida() {
+    static Partida p;
+    static bool hecha = false;
+    if (hecha) return p;
+    hecha = true;
+    // Un arranque sin guion crea los ajustes de fabrica y nada mas.
+    escenario::escribe_fichero(p.dir / "vacio.txt", "");
+    int st = cortes::Espera(cortes::Lanza(cortes::ArgsPrograma(p.dir.ruta, p.dir / "vacio.txt"),
+                                          p.dir / "s.txt", p.dir / "e.txt"));
+    if (st != 124 || escenario::existe(p.dir / "datos/alum.dbf")) return p;
+    if (!cortes::EscribeRegistro(p.dir.ruta, OrdenInicial())) return p;
+    p.registro = escenario::lee_fichero(p.dir / "datos/alum.dbf");
+    p.ajustes = escenario::lee_fichero(p.dir / "datos/config.cfg");
+    p.bien = p.registro.size() == size_t(245 + N_ALUMNOS * 1342) && !p.ajustes.empty();
+    return p;
+}
+
+// Un directorio de trabajo nuevo con la partida y el guion.
+void Prepara(const DirTemporal& d) {
+    Partida& p = LaPartida();
+    escenario::escribe_fichero(d / "datos/alum.dbf", p.registro);
+    escenario::escribe_fichero(d / "datos/config.cfg", p.ajustes);
+    escenario::escribe_fichero(d / "guion.txt", Guion());
+}
+
+} // namespace
+
+TEST(Cortes, ElGuionEnteroHaceLoPrevisto) {
+    ASSERT_TRUE(LaPartida().bien);
+    DirTemporal d;
+    Prepara(d);
+    int st = cortes::Espera(
+        cortes::Lanza(cortes::ArgsPrograma(d.ruta, d / "guion.txt"), d / "s.txt", d / "e.txt"));
+    ASSERT_EQ(0, st) << escenario::lee_fichero(d / "e.txt");
+    cortes::Herramienta v = cortes::Datos("verifica", d / "datos/alum.dbf", d.ruta);
+    EXPECT_EQ(0, v.estado) << v.salida;
+
+    cortes::Lectura l = cortes::LeeRegistro(d.ruta);
+    ASSERT_TRUE(l.abre && l.todos) << l.error;
+    // Tres bajas (1946, 1947 y 0005) y tres altas.
+    ASSERT_EQ(size_t(N_ALUMNOS), l.registros.size());
+    EXPECT_EQ("", cortes::CompruebaRegistros(l.registros, Intactos(), ALTAS));
+    // Las cuatro primeras de antes de ordenar y las tres primeras de despues llevan sus letras;
+    // el resto de cada una, sin cambios.
+    std::vector<int> inicial = OrdenInicial();
+    struct Editado {
+        int n;
+        const char* nombre;
+        const char* localidad;
+    } editados[] = {
+        {inicial[0], "X", "Y"}, {inicial[1], "X", "Y"}, {inicial[2], "X", "Y"},
+        {inicial[3], "X", "Y"}, {1, "Q", "R"},          {2, "Q", "R"},
+        {3, "Q", "R"},
+    };
+    std::set<int> presentes;
+    for (const AntiguosAlumnos& a : l.registros) {
+        int n = cortes::NumeroDe(a);
+        presentes.insert(n);
+        for (const Editado& e : editados) {
+            if (e.n != n) continue;
+            AntiguosAlumnos esperado = cortes::Alumno(n);
+            std::strcat(esperado.Nombre, e.nombre);
+            std::strcat(esperado.Localidad, e.localidad);
+            EXPECT_TRUE(cortes::MismosBytes(esperado, a)) << n;
+        }
+    }
+    for (const Editado& e : editados)
+        EXPECT_TRUE(presentes.count(e.n)) << e.n;
+    // El orden es el de los nombres, salvo lo que se cambio despues de ordenar.
+    int altas = 0;
+    for (const AntiguosAlumnos& a : l.registros)
+        altas += cortes::NumeroDe(a) == 0;
+    EXPECT_EQ(3, altas);
+    EXPECT_STREQ("ALUMNO 0001Q", l.registros[0].Nombre);
+    EXPECT_STREQ("ALUMNO 0004", l.registros[3].Nombre);
+    EXPECT_STREQ("NUEVO C", l.registros[4].Nombre);
+    EXPECT_STREQ("ALUMNO 0006", l.registros[5].Nombre);
+    EXPECT_FALSE(presentes.count(5) || presentes.count(1946) || presentes.count(1947));
+}
+
+namespace {
+
+// Lo que dejo un corte.
+enum Desenlace { SIN_CAMBIOS, CONSISTENTE, REPARADO, TERMINADO, FALLO };
+
+struct Corte {
+    Desenlace desenlace = FALLO;
+    std::string detalle; // que fallo
+};
+
+// Comprueba el registro que dejo una ejecucion (cortada o no).
+Corte Examina(const DirTemporal& d, int estado) {
+    Corte c;
+    Partida& p = LaPartida();
+    std::string fichero = d / "datos/alum.dbf";
+    if (estado != 128 + SIGKILL && estado != 0) {
+        c.detalle = "el programa acabo con el estado " + std::to_string(estado) + ": " +
+                    escenario::lee_fichero(d / "e.txt");
+        return c;
+    }
+    if (escenario::lee_fichero(d / "datos/config.cfg") != p.ajustes) {
+        c.detalle = "los ajustes han cambiado";
+        return c;
+    }
+    bool igual = escenario::lee_fichero(fichero) == p.registro;
+    cortes::Herramienta v = cortes::Datos("verifica", fichero, d.ruta);
+    if (v.estado == 0) {
+        c.desenlace = estado == 0 ? TERMINADO : (igual ? SIN_CAMBIOS : CONSISTENTE);
+    } else if (v.estado == 1 && estado != 0) {
+        cortes::Herramienta r = cortes::Datos("repara", fichero, d.ruta);
+        cortes::Herramienta v2 = cortes::Datos("verifica", fichero, d.ruta);
+        if (r.estado != 0 || v2.estado != 0) {
+            c.detalle = "repara no lo deja bien:\n" + v.salida + r.salida + v2.salida;
+            return c;
+        }
+        c.desenlace = REPARADO;
+    } else {
+        c.detalle = "verifica: " + v.salida;
+        return c;
+    }
+    cortes::Lectura l = cortes::LeeRegistro(d.ruta);
+    if (!l.abre || !l.todos) {
+        c.desenlace = FALLO;
+        c.detalle = "el motor no lo lee: " + l.error;
+        return c;
+    }
+    std::string mal = cortes::CompruebaRegistros(l.registros, Intactos(), ALTAS);
+    if (!mal.empty()) {
+        c.desenlace = FALLO;
+        c.detalle = mal + (c.desenlace == REPARADO ? " (tras repara)" : "");
+    }
+    return c;
+}
+
+// Una ejecucion del guion entero en un directorio nuevo; devuelve lo que tardo (segundos).
+double Cronometra(const DirTemporal& d, int& estado) {
+    Prepara(d);
+    double t0 = cortes::Ahora();
+    estado = cortes::Espera(
+        cortes::Lanza(cortes::ArgsPrograma(d.ruta, d / "guion.txt"), d / "s.txt", d / "e.txt"));
+    return cortes::Ahora() - t0;
+}
+
+} // namespace
+
+TEST(Cortes, MatarloEnCualquierMomentoNoPierdeRegistros) {
+    ASSERT_TRUE(LaPartida().bien);
+    // Duracion de una ejecucion sin corte: la mediana de tres.
+    std::vector<double> duraciones;
+    for (int i = 0; i < 3; i++) {
+        DirTemporal d;
+        int estado = -1;
+        duraciones.push_back(Cronometra(d, estado));
+        ASSERT_EQ(0, estado) << escenario::lee_fichero(d / "e.txt");
+        Corte c = Examina(d, estado);
+        ASSERT_EQ(TERMINADO, c.desenlace) << c.detalle;
+    }
+    std::sort(duraciones.begin(), duraciones.end());
+    const double D = duraciones[1];
+
+    // Un momento al azar en cada tramo de D / N_CORTES: repartidos y repetibles.
+    std::mt19937 azar(20260302);
+    int cuenta[FALLO + 1] = {};
+    std::vector<std::string> fallos;
+    for (int i = 0; i < N_CORTES; i++) {
+        double momento = D * (i + double(azar()) / 4294967296.0) / N_CORTES;
+        DirTemporal d;
+        Prepara(d);
+        timespec cuando;
+        clock_gettime(CLOCK_MONOTONIC, &cuando);
+        pid_t pid =
+            cortes::Lanza(cortes::ArgsPrograma(d.ruta, d / "guion.txt"), d / "s.txt", d / "e.txt");
+        ASSERT_GT(pid, 0);
+        long ns = cuando.tv_nsec + long(momento * 1e9);
+        cuando.tv_sec += ns / 1000000000L;
+        cuando.tv_nsec = ns % 1000000000L;
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &cuando, nullptr) == EINTR) {
+        }
+        kill(pid, SIGKILL);
+        int estado = cortes::Espera(pid);
+        Corte c = Examina(d, estado);
+        cuenta[c.desenlace]++;
+        if (c.desenlace == FALLO) {
+            // El directorio queda para mirarlo.
+            std::string guarda =
+                std::string(CAPTURAS_DIR) + "/../cortes_fallo_" + std::to_string(i);
+            std::system(
+                ("rm -rf '" + guarda + "' && cp -r '" + d.ruta + "' '" + guarda + "'").c_str());
+            char t[64];
+            snprintf(t, sizeof t, "corte %d a los %.2f ms: ", i, momento * 1e3);
+            fallos.push_back(t + c.detalle + " (en " + guarda + ")");
+        }
+    }
+    int consistentes = cuenta[SIN_CAMBIOS] + cuenta[CONSISTENTE] + cuenta[TERMINADO];
+    printf(
+        "Duracion sin corte: %.1f ms. %d cortes: %d consistentes (%d sin cambios en el registro, "
+        "%d con cambios, %d ya habian terminado), %d necesitaron repara, %d fallos.\n",
+        D * 1e3, N_CORTES, consistentes, cuenta[SIN_CAMBIOS], cuenta[CONSISTENTE],
+        cuenta[TERMINADO], cuenta[REPARADO], cuenta[FALLO]);
+    RecordProperty("duracion_ms", int(D * 1e3 + 0.5));
+    RecordProperty("consistentes", consistentes);
+    RecordProperty("sin_cambios", cuenta[SIN_CAMBIOS]);
+    RecordProperty("terminados", cuenta[TERMINADO]);
+    RecordProperty("reparados", cuenta[REPARADO]);
+    RecordProperty("fallos", cuenta[FALLO]);
+    for (const std::string& f : fallos)
+        ADD_FAILURE() << f;
+    EXPECT_EQ(N_CORTES, consistentes + cuenta[REPARADO]);
+}

@@ -4,6 +4,8 @@
 #include "dos_cp850.h"
 #include "pantalla.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -183,5 +185,19 @@ bool guion_lee(const std::string& ruta, const std::string& base, std::vector<Ord
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    return guion_analiza(ss.str(), ruta, base, ordenes, error);
+    if (!guion_analiza(ss.str(), ruta, base, ordenes, error)) return false;
+    // Una captura que no se podra escribir se dice ahora, antes de empezar.
+    for (const OrdenGuion& o : ordenes) {
+        if (o.tipo != OrdenGuion::CAPTURA) continue;
+        std::string dir = o.fichero.substr(0, o.fichero.rfind('/'));
+        struct stat st;
+        if (dir.empty()) dir = "/";
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            error =
+                ruta + ":" + std::to_string(o.linea) + ": no existe el directorio de " + o.fichero;
+            ordenes.clear();
+            return false;
+        }
+    }
+    return true;
 }

@@ -98,6 +98,7 @@ TEST(SinVentana, GuionMaloDa2SinEjecutarNada) {
         {"key a\nkey b\nsalta 1\n", ":3: orden desconocida"},
         {"key a\nclick 700 10\n", ":2: coordenadas fuera de la pantalla"},
         {"# nada\nkey NoHay\n", ":2: tecla desconocida"},
+        {"key a\nshot a.png\nshot falta/b.png\n", ":3: no existe el directorio"},
     };
     for (const Caso& c : casos) {
         DirTemporal d;

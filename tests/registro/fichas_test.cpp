@@ -124,6 +124,78 @@ TEST_F(Fichas, MovimientosDelCursorEntreRegistros) {
     }
 }
 
+// Campo marcado de la captura: el de detalle con el fondo marcado o, si no hay, el de la lista
+// (con el cursor en el detalle toda la fila de la lista queda marcada). -1 si no hay ninguno.
+int CampoMarcado(const escenario::Imagen& im, int fila) {
+    const unsigned rojo = escenario::color_ega(4); // Config.TxtBgI de fabrica
+    auto marcado = [&](int campo) {
+        int x0, y0, x1, y1, n = 0;
+        ObtenCoordenadasAlum((char)campo, (char)fila, &x0, &y0, &x1, &y1);
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++)
+                n += im.pixel(x, y) == rojo;
+        return 2 * n > (x1 - x0 + 1) * (y1 - y0 + 1);
+    };
+    for (int c = 4; c <= 17; c++)
+        if (marcado(c)) return c;
+    for (int c = 0; c < 4; c++)
+        if (marcado(c)) return c;
+    return -1;
+}
+
+TEST_F(Fichas, CursorEntreCamposYVueltaAlPrincipioYAlFinal) {
+    struct Caso {
+        const char* guion;
+        int campo;
+    } casos[] = {
+        {"key Left\n", 17},
+        {"key Left\nkey Right\n", 0},
+        {"key Right 4\nkey Up\n", 3},
+        {"key Left\nkey Down\n", 0},
+        {"key Right 5\nkey Down\n", 6},
+        {"key Right 5\nkey Up\n", 4},
+        {"key scan:9\n", 1},
+        {"key ShiftTab\n", 17},
+        // Intro en los campos 0 a 4 no edita nada y pasa al siguiente.
+        {"key Enter\n", 1},
+        {"key Enter 5\n", 5},
+        // En el 17 Intro abre el editor de notas y el cursor se queda en el 17.
+        {"key Left\nkey Enter\nkey Esc\n", 17},
+    };
+    AntiguosAlumnos a = Alumno("ANA", "RUIZ", "C/ SOL 1", "954");
+    a.CodigoR = 77;
+    std::memset(a.FuturaAmpliacion, 0x11, sizeof a.FuturaAmpliacion);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guion);
+        escenario::DirTemporal d;
+        EscribeRegistro(d, {a});
+        auto r = Ejecuta(d, std::string(c.guion) + "shot cursor.png\nkey Esc\n");
+        EXPECT_EQ(0, r.estado) << r.errores;
+        auto im = escenario::lee_png(d / "cursor.png");
+        ASSERT_TRUE(im.valida());
+        EXPECT_EQ(c.campo, CampoMarcado(im, 0));
+        // El registro se reescribe en cada paso, sin cambiar nada.
+        auto v = LeeRegistro(d);
+        ASSERT_EQ(1u, v.size());
+        EXPECT_EQ(0, std::memcmp(&a, &v[0], sizeof a));
+    }
+}
+
+TEST_F(Fichas, LetraEnLaLocalidadAbreSuEdicionEnMayuscula) {
+    AntiguosAlumnos a = Alumno("ANA");
+    std::strcpy(a.Localidad, "DOS ");
+    EscribeRegistro(dir, {a});
+    auto r = Ejecuta(dir, "key Right 8\ntype hermanas\nkey Enter\nshot cursor.png\nkey Esc\n");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    auto v = LeeRegistro(dir);
+    ASSERT_EQ(1u, v.size());
+    // La primera letra llega en mayuscula desde el despachador; las demas, tal cual.
+    EXPECT_STREQ("DOS Hermanas", v[0].Localidad);
+    auto im = escenario::lee_png(dir / "cursor.png");
+    ASSERT_TRUE(im.valida());
+    EXPECT_EQ(9, CampoMarcado(im, 0));
+}
+
 TEST_F(Fichas, AltaEnLaFila8PasaDePaginaYDejaElCursorEnElNombre) {
     auto v = Numerados(12);
     EscribeRegistro(dir, v);

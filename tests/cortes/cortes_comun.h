@@ -4,6 +4,7 @@
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -142,9 +143,11 @@ inline int Estado(int st) {
 }
 
 // Lanza un programa con los argumentos dados, la salida estandar y la de errores a ficheros y la
-// entrada de /dev/null. Devuelve su pid (o -1).
+// entrada de /dev/null. Con limite >= 0, ningun fichero que escriba puede pasar de ese tamano
+// (como "ulimit -f"), con SIGXFSZ en su accion por omision, como lo tiene un usuario.
+// Devuelve su pid (o -1).
 inline pid_t Lanza(const std::vector<std::string>& args, const std::string& fsal,
-                   const std::string& ferr) {
+                   const std::string& ferr, long long limite = -1) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -158,6 +161,12 @@ inline pid_t Lanza(const std::vector<std::string>& args, const std::string& fsal
     dup2(e, 0);
     dup2(s, 1);
     dup2(r, 2);
+    if (limite >= 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit l;
+        l.rlim_cur = l.rlim_max = rlim_t(limite);
+        if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(127);
+    }
     execv(argv[0], argv.data());
     _exit(127);
 }
@@ -181,6 +190,57 @@ inline double Ahora() {
 inline std::vector<std::string> ArgsPrograma(const std::string& dir, const std::string& guion) {
     return {ALUMNOS_BIN, "--headless",          "--script", guion, "--dir", dir,
             "--time",    "2026-03-02 10:30:00", "/BLINK"};
+}
+
+// Piezas de guion de la ficha.
+inline std::string Teclas(const char* tecla, int n) {
+    return "key " + std::string(tecla) + " " + std::to_string(n) + "\n";
+}
+
+// Desde el campo 0 de una fila: una letra al final del nombre y otra al final de la localidad,
+// de vuelta al campo 0 y a la fila siguiente.
+inline std::string EditaYBaja(const char* letra_nombre, const char* letra_localidad) {
+    return Teclas("Right", 5) + "type " + letra_nombre + "\nkey Enter\n" + Teclas("Right", 2) +
+           "type " + letra_localidad + "\nkey Enter\n" + Teclas("Left", 9) + "key Down\n";
+}
+
+// Alta en blanco detras del registro actual con un nombre tecleado; el cursor vuelve al campo 0.
+inline std::string Alta(const char* nombre) {
+    return "key Ins\ntype " + std::string(nombre) + "\nkey Enter\n" + Teclas("Left", 6);
+}
+
+// Baja del registro actual, aceptando la pregunta.
+const char* const BAJA = "key Del\nkey Enter\n";
+// Desde el menu principal: ordenar por nombre; y salir del programa.
+const char* const ORDENA = "key O\nkey Enter\n";
+const char* const SALIR = "key Home\nkey Up\nkey Enter\n";
+
+// Directorio de trabajo de partida: los ajustes que crea el programa al arrancar y un registro
+// con los alumnos dados, en su orden. Se hace una vez; cada ejecucion parte de una copia.
+struct Partida {
+    escenario::DirTemporal dir;
+    std::string registro; // bytes de datos/alum.dbf
+    std::string ajustes;  // bytes de datos/config.cfg
+    bool bien = false;
+};
+
+inline void HazPartida(Partida& p, const std::vector<int>& numeros) {
+    // Un arranque sin guion crea los ajustes de fabrica y nada mas.
+    escenario::escribe_fichero(p.dir / "vacio.txt", "");
+    int st = Espera(
+        Lanza(ArgsPrograma(p.dir.ruta, p.dir / "vacio.txt"), p.dir / "s.txt", p.dir / "e.txt"));
+    if (st != 124 || escenario::existe(p.dir / "datos/alum.dbf")) return;
+    if (!EscribeRegistro(p.dir.ruta, numeros)) return;
+    p.registro = escenario::lee_fichero(p.dir / "datos/alum.dbf");
+    p.ajustes = escenario::lee_fichero(p.dir / "datos/config.cfg");
+    p.bien = p.registro.size() == size_t(245 + numeros.size() * 1342) && !p.ajustes.empty();
+}
+
+// Un directorio de trabajo nuevo con la partida y el guion.
+inline void Prepara(const escenario::DirTemporal& d, const Partida& p, const std::string& guion) {
+    escenario::escribe_fichero(d / "datos/alum.dbf", p.registro);
+    escenario::escribe_fichero(d / "datos/config.cfg", p.ajustes);
+    escenario::escribe_fichero(d / "guion.txt", guion);
 }
 
 // alumnos-datos ORDEN FICHERO: estado y lo que escribio.

@@ -50,72 +50,36 @@ std::set<int> Intactos() {
 
 const std::set<std::string> ALTAS = {"NUEVO A", "NUEVO B", "NUEVO C"};
 
-std::string Teclas(const char* tecla, int n) {
-    return "key " + std::string(tecla) + " " + std::to_string(n) + "\n";
-}
-
-// Desde el campo 0 de una fila: una letra al final del nombre y otra al final de la localidad,
-// de vuelta al campo 0 y a la fila siguiente.
-std::string EditaYBaja(const char* letra_nombre, const char* letra_localidad) {
-    return Teclas("Right", 5) + "type " + letra_nombre + "\nkey Enter\n" + Teclas("Right", 2) +
-           "type " + letra_localidad + "\nkey Enter\n" + Teclas("Left", 9) + "key Down\n";
-}
-
-// Alta en blanco detras del registro actual con un nombre tecleado; el cursor vuelve al campo 0.
-std::string Alta(const char* nombre) {
-    return "key Ins\ntype " + std::string(nombre) + "\nkey Enter\n" + Teclas("Left", 6);
-}
-
-const char* const BAJA = "key Del\nkey Enter\n";
-
 // Dos visitas a la ficha con una ordenacion por nombre en medio, y salida del programa.
 std::string Guion() {
     std::string g = "key Enter\n"; // Gestion Ant. Alumnos
-    g += EditaYBaja("X", "Y") + EditaYBaja("X", "Y") + EditaYBaja("X", "Y") + EditaYBaja("X", "Y");
-    g += Alta("NUEVO A"); // detras de la posicion 4
-    g += std::string("key Down\n") + BAJA + BAJA;
-    g += std::string("key Up\nkey Up\n") + Alta("NUEVO B");
+    g += cortes::EditaYBaja("X", "Y") + cortes::EditaYBaja("X", "Y") +
+         cortes::EditaYBaja("X", "Y") + cortes::EditaYBaja("X", "Y");
+    g += cortes::Alta("NUEVO A"); // detras de la posicion 4
+    g += std::string("key Down\n") + cortes::BAJA + cortes::BAJA;
+    g += std::string("key Up\nkey Up\n") + cortes::Alta("NUEVO B");
     g += "key Esc\n";
-    g += "key O\nkey Enter\n"; // Ordenar por... Nombre
+    g += cortes::ORDENA;
     g += "key Home\nkey Enter\n";
-    g += EditaYBaja("Q", "R") + EditaYBaja("Q", "R") + EditaYBaja("Q", "R");
-    g += Alta("NUEVO C") + "key Down\n" + BAJA;
+    g += cortes::EditaYBaja("Q", "R") + cortes::EditaYBaja("Q", "R") + cortes::EditaYBaja("Q", "R");
+    g += cortes::Alta("NUEVO C") + "key Down\n" + cortes::BAJA;
     g += "key Esc\n";
-    g += "key Home\nkey Up\nkey Enter\n"; // Salir
+    g += cortes::SALIR;
     return g;
 }
 
-// Directorio de trabajo de partida: ajustes creados por el programa y el registro de 2.000.
-struct Partida {
-    DirTemporal dir;
-    std::string registro; // bytes de datos/alum.dbf
-    std::string ajustes;  // bytes de datos/config.cfg
-    bool bien = false;
-};
+using cortes::Partida;
 
 Partida& LaPartida() {
     static Partida p;
     static bool hecha = false;
-    if (hecha) return p;
+    if (!hecha) cortes::HazPartida(p, OrdenInicial());
     hecha = true;
-    // Un arranque sin guion crea los ajustes de fabrica y nada mas.
-    escenario::escribe_fichero(p.dir / "vacio.txt", "");
-    int st = cortes::Espera(cortes::Lanza(cortes::ArgsPrograma(p.dir.ruta, p.dir / "vacio.txt"),
-                                          p.dir / "s.txt", p.dir / "e.txt"));
-    if (st != 124 || escenario::existe(p.dir / "datos/alum.dbf")) return p;
-    if (!cortes::EscribeRegistro(p.dir.ruta, OrdenInicial())) return p;
-    p.registro = escenario::lee_fichero(p.dir / "datos/alum.dbf");
-    p.ajustes = escenario::lee_fichero(p.dir / "datos/config.cfg");
-    p.bien = p.registro.size() == size_t(245 + N_ALUMNOS * 1342) && !p.ajustes.empty();
     return p;
 }
 
-// Un directorio de trabajo nuevo con la partida y el guion.
 void Prepara(const DirTemporal& d) {
-    Partida& p = LaPartida();
-    escenario::escribe_fichero(d / "datos/alum.dbf", p.registro);
-    escenario::escribe_fichero(d / "datos/config.cfg", p.ajustes);
-    escenario::escribe_fichero(d / "guion.txt", Guion());
+    cortes::Prepara(d, LaPartida(), Guion());
 }
 
 } // namespace
@@ -209,6 +173,8 @@ Corte Examina(const DirTemporal& d, int estado) {
             return c;
         }
         c.desenlace = REPARADO;
+        // Con ALUMNOS_CORTES_DETALLE se ve que encontro verifica en cada corte reparado.
+        if (getenv("ALUMNOS_CORTES_DETALLE")) printf("%s%s", v.salida.c_str(), r.salida.c_str());
     } else {
         c.detalle = "verifica: " + v.salida;
         return c;

@@ -166,7 +166,9 @@ extern const char NombreMenu[8][80];
 // Panel de estado y rutina de espera.
 
 struct DatosInformativos {
-    int16_t NumAlum; // registros de datos\alum.dbf
+    // Registros de datos\alum.dbf. En 32 bits: un registro de mas de 32767 antiguos alumnos no
+    // debe salir en el panel con una cuenta negativa.
+    int32_t NumAlum;
     long EspacioCon; // bytes de los ficheros de datos\ ...
     long EspacioLib; // bytes libres de la unidad actual
 };

@@ -12,7 +12,7 @@ p_Ampliada MensajesLn;
 void RecopilaDatos(void) {
     DatosInf.NumAlum = 0;
     if (dos_access("datos\\alum.dbf", 0) == 0 && BAlum.AbrirReg("datos\\alum.dbf", 1337) == 0) {
-        DatosInf.NumAlum = int16_t(BAlum.Registros());
+        DatosInf.NumAlum = int32_t(BAlum.Registros());
         BAlum.CerrarReg();
     }
     struct dfree libre;
@@ -43,8 +43,8 @@ void MuestraDatos(void) {
     for (int i = 0; i < 3; i++) {
         switch (i) {
         case 0:
-            std::snprintf(linea, sizeof linea, "Existen %d antiguos alumnos      ",
-                          int(DatosInf.NumAlum));
+            std::snprintf(linea, sizeof linea, "Existen %ld antiguos alumnos      ",
+                          long(DatosInf.NumAlum));
             break;
         case 1:
             std::strcpy(linea, " ");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../arranque/fabrica.h"
 #include "ALUM_GST.h"
 #include "BDatos.h"
 #include "menu_comun.h"
@@ -112,4 +113,27 @@ TEST(OrdenarMenu, PanelDeEstadoConElRegistro) {
     CompruebaLinea(im, 338, " ", 32);
     // datos\ tiene config.cfg (919) y el registro (245 + 5 x 1342): 7874 bytes, 7 Kb.
     CompruebaLinea(im, 346, "Espacio ocup: 7 Kb de ", 22);
+}
+
+// Un registro de mas de 32767 antiguos alumnos se cuenta entero; el panel solo lee la cabecera.
+TEST(OrdenarMenu, PanelDeEstadoConRegistrosGrandes) {
+    const struct {
+        int32_t registros;
+        const char* linea; // las 32 letras de la ventana
+    } casos[] = {
+        {32767, "Existen 32767 antiguos alumnos  "},
+        {40000, "Existen 40000 antiguos alumnos  "},
+        {100000, "Existen 100000 antiguos alumnos "},
+    };
+    for (const auto& c : casos) {
+        DirTemporal dir;
+        escenario::escribe_fichero(dir / "datos/alum.dbf",
+                                   Cabecera(c.registros, c.registros, 1337));
+        escenario::Resultado r =
+            escenario::ejecuta(dir, "shot " + dir / "panel.png\n" + SALIR, "/BLINK");
+        ASSERT_EQ(0, r.estado) << r.errores;
+        escenario::Imagen im = escenario::lee_png(dir / "panel.png");
+        ASSERT_TRUE(im.valida());
+        CompruebaLinea(im, 330, c.linea, 32);
+    }
 }

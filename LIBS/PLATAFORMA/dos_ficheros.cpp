@@ -290,7 +290,9 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
         errno = EINVAL;
         return nullptr;
     }
-    std::string ruta = base == 'r' ? ruta_para_leer(ruta_dos) : ruta_para_crear(ruta_dos);
+    // Solo lo que se abre para leer y nada mas se busca tambien en la instalacion: un fichero
+    // que se va a cambiar ("r+") es siempre el del directorio de trabajo.
+    std::string ruta = base == 'r' && !mas ? ruta_para_leer(ruta_dos) : ruta_para_crear(ruta_dos);
 
     char real[4] = {base, 'b', 0, 0};
     if (mas) real[2] = '+';

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +224,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     dos_pon_directorios(dir, directorio_instalacion());
+    // Un directorio de trabajo sin datos/ (en cualquier mezcla de mayusculas) recibe uno vacio:
+    // sin el, el programa no podria crear ni su configuracion.
+    std::string datos = dos_ruta("datos", true);
+    if (!es_directorio(datos) && !crea_directorios(dir + "/datos")) {
+        fprintf(stderr, "alumnos: no se puede crear %s/datos: %s\n", dir.c_str(), strerror(errno));
+        return 2;
+    }
+    // Un fichero que llega al limite de tamano (ulimit -f) debe dar un error de escritura que el
+    // programa vea, no matar el proceso a medias.
+    signal(SIGXFSZ, SIG_IGN);
     impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto);
 
     if (sin_ventana)

@@ -67,7 +67,15 @@ TEST_F(Arboles, RutasSinMayusculasTrabajoYLuegoInstalacion) {
     fclose(f);
     // Escribir nunca toca la instalacion: sin systm/ en el trabajo, no se puede crear.
     EXPECT_EQ(dos_fopen("systm\\alummp.img", "wb"), nullptr);
+    // Ni abrir para cambiar ("r+"): eso solo busca en el trabajo.
+    EXPECT_EQ(dos_fopen("systm\\alummp.img", "r+b"), nullptr);
+    f = dos_fopen("datos\\comun.cfg", "r+b");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    std::system(("rm '" + trabajo.ruta + "/DATOS/comun.cfg'").c_str());
+    EXPECT_EQ(dos_fopen("datos\\comun.cfg", "r+b"), nullptr);
     EXPECT_EQ(lee_fichero(instalacion / "systm/ALUMMP.img"), "instalacion");
+    EXPECT_EQ(lee_fichero(instalacion / "datos/comun.cfg"), "de la instalacion");
 }
 
 TEST_F(Arboles, ModoTextoTraduceCrLfYBinarioNo) {

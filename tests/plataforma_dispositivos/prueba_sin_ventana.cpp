@@ -180,6 +180,15 @@ TEST(Opciones, AyudaVersionErroresYDirectorioNuevo) {
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_TRUE(escenario::existe(d / "nuevo/trabajo/datos"));
     EXPECT_EQ(std::system(("rmdir '" + d.ruta + "/nuevo/trabajo/datos'").c_str()), 0);
+    // Uno que existe sin datos/ recibe uno vacio; uno con DATOS/ en mayusculas, no otro.
+    escenario::DirTemporal::mkdir_p(d / "viejo");
+    escenario::DirTemporal::mkdir_p(d / "dos/DATOS");
+    r = eco_con(d, "--headless --script g.txt --dir viejo");
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    EXPECT_TRUE(escenario::existe(d / "viejo/datos"));
+    r = eco_con(d, "--headless --script g.txt --dir dos");
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    EXPECT_FALSE(escenario::existe(d / "dos/datos"));
     // Por omision, bajo XDG_DATA_HOME.
     std::string orden = "cd '" + d.ruta + "' && XDG_DATA_HOME='" + d.ruta +
                         "/xdg' '" ECO_BIN "' --headless --script g.txt >/dev/null 2>&1";

@@ -199,9 +199,8 @@ void EditItemAlum(char columna, int linea) {
     ObtenCoordenadasAlum(columna, (char)linea, &X0, &Y0, &X1, &Y1);
     if (c >= 13) settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     if (c == 17) {
-        // Cada linea de notas se termina dentro de sus 38 bytes antes de editarla.
-        for (int i = 0; i < 4; i++)
-            SAlum.Notas[i][37] = 0;
+        // El editor solo termina las lineas por las que pasa y nunca lee fuera de una linea:
+        // las demas quedan como estaban en el fichero.
         EditComentario(&SAlum.Notas[0][0], 3, 37, Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1, 14);
         settextstyle(SMALL_FONT, HORIZ_DIR, 5);
         return;

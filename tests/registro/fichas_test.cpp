@@ -286,6 +286,32 @@ TEST_F(Fichas, TextosSinTerminadorSeQuedanEnSuCampo) {
     EXPECT_EQ(0, std::memcmp(a.FuturaAmpliacion, v[0].FuturaAmpliacion, 1024));
 }
 
+TEST_F(Fichas, NotasSinTerminadorSoloSeCortanLasLineasPorLasQuePasaElEditor) {
+    AntiguosAlumnos a = Alumno("ANA");
+    std::memset(a.Notas, 'C', sizeof a.Notas); // cuatro lineas de 38 sin NUL
+    struct Caso {
+        const char* guion;
+        bool cortadas[4];
+    } casos[] = {
+        {"key Esc\n", {true, false, false, false}},
+        {"key Down 2\nkey Esc\n", {true, true, true, false}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guion);
+        escenario::DirTemporal d;
+        EscribeRegistro(d, {a});
+        auto r = Ejecuta(d, std::string("key Left\nkey Enter\n") + c.guion + "key Esc\n");
+        EXPECT_EQ(0, r.estado) << r.errores;
+        auto v = LeeRegistro(d);
+        ASSERT_EQ(1u, v.size());
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(std::string(37, 'C') + (c.cortadas[i] ? '\0' : 'C'),
+                      std::string(v[0].Notas[i], 38))
+                << "linea " << i;
+        EXPECT_EQ(0, std::memcmp(a.FuturaAmpliacion, v[0].FuturaAmpliacion, 1024));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Busqueda por ejemplo.
 

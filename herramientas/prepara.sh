@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Comprueba los paquetes de Debian que hacen falta y, como root, instala los que faltan.
-# Uso: herramientas/prepara.sh programa|pruebas
+# Uso: herramientas/prepara.sh programa|pruebas|ci
 set -euo pipefail
 
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev)
-if [ "${1:-programa}" = pruebas ]; then
-    paquetes+=(libgtest-dev libbenchmark-dev)
-fi
+case "${1:-programa}" in
+    pruebas) paquetes+=(libgtest-dev libbenchmark-dev) ;;
+    # La integracion continua repite las pruebas con sanitizadores y pasa libFuzzer (clang).
+    ci) paquetes+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb libsqlite3-dev) ;;
+esac
 
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -7,7 +7,7 @@ paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev)
 case "${1:-programa}" in
     pruebas) paquetes+=(libgtest-dev libbenchmark-dev) ;;
     # La integracion continua repite las pruebas con sanitizadores y pasa libFuzzer (clang).
-    ci) paquetes+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb libsqlite3-dev) ;;
+    ci) paquetes+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev libsqlite3-dev) ;;
 esac
 
 faltan=()

@@ -18,7 +18,7 @@ struct Campo {
     size_t desplazamiento;
     size_t tamano;    // del arreglo de texto
     size_t maximo;    // caracteres que admite la ficha
-    int64_t min, max; // de los numeros
+    int64_t min, max; // de los numeros: lo que se puede escribir en la ficha, signo incluido
 };
 
 const Campo CAMPOS[] = {
@@ -28,17 +28,17 @@ const Campo CAMPOS[] = {
     {"Direccion", TEXTO, offsetof(AntiguosAlumnos, Direccion), 29, 28, 0, 0},
     {"Localidad", TEXTO, offsetof(AntiguosAlumnos, Localidad), 16, 15, 0, 0},
     {"Provincia", TEXTO, offsetof(AntiguosAlumnos, Provincia), 16, 15, 0, 0},
-    {"CodPostal", NATURAL32, offsetof(AntiguosAlumnos, CodPostal), 0, 0, 0, 99999},
+    {"CodPostal", NATURAL32, offsetof(AntiguosAlumnos, CodPostal), 0, 0, -9999, 99999},
     {"Telefono1", TEXTO, offsetof(AntiguosAlumnos, Telefono1), 16, 15, 0, 0},
     {"Fax", TEXTO, offsetof(AntiguosAlumnos, Fax), 16, 15, 0, 0},
     {"Oficina", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Oficina), 0, 0,
-     0, 9999},
+     -999, 9999},
     {"Sucursal", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Sucursal), 0, 0,
-     0, 9999},
+     -999, 9999},
     {"DigControl", ENTERO8, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, DigControl), 0,
-     0, 0, 99},
+     0, -9, 99},
     {"NumCuenta", DOBLE, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, NumCuenta), 0, 0,
-     0, 9999999999LL},
+     -999999999LL, 9999999999LL},
     {"Notas1", TEXTO, offsetof(AntiguosAlumnos, Notas) + 0 * 38, 38, 37, 0, 0},
     {"Notas2", TEXTO, offsetof(AntiguosAlumnos, Notas) + 1 * 38, 38, 37, 0, 0},
     {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 37, 0, 0},
@@ -156,6 +156,8 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
         if (n > (int64_t)1 << 40) break; // ya fuera de cualquier limite
     }
     if (negativo) n = -n;
+    // Un codigo postal negativo se guarda con su patron de bits y se exporta sin signo.
+    if (c.tipo == NATURAL32 && n > UINT32_MAX + c.min && n <= UINT32_MAX) n -= (int64_t)1 << 32;
     if (i < v.size() || n < c.min || n > c.max)
         return "«" + valor + "» está fuera de " + std::to_string(c.min) + ".." +
                std::to_string(c.max);

@@ -33,7 +33,14 @@ std::vector<AntiguosAlumnos> fichas_de_prueba() {
                               "\xB5vila"); // Ñandú Ávila
     b.CC.NumCuenta = 9999999999.0;
     AntiguosAlumnos c = ficha(0, "", "");
-    return {a, b, c};
+    // Negativos que la ficha deja escribir: el codigo postal se guarda con su patron de bits.
+    AntiguosAlumnos n = ficha(1, "NEG", "");
+    n.CodPostal = (uint32_t)-9999;
+    n.CC.Oficina = -999;
+    n.CC.Sucursal = -1;
+    n.CC.DigControl = -9;
+    n.CC.NumCuenta = -999999999.0;
+    return {a, b, c, n};
 }
 
 TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
@@ -53,7 +60,8 @@ TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
         "Promoci\xC3\xB3n 1990,,,\"l\xC3\xADnea con ; y ,\"\r\n"
         "-3,\xC3\x91"
         "and\xC3\xBA,\xC3\x81vila,,,,0,,,0,0,0,9999999999,,,,\r\n"
-        "0,,,,,,0,,,0,0,0,0,,,,\r\n";
+        "0,,,,,,0,,,0,0,0,0,,,,\r\n"
+        "1,NEG,,,,,4294957297,,,-999,-1,-9,-999999999,,,,\r\n";
     EXPECT_EQ(r1.salida, esperado);
 
     escribe(d / "exportado.csv", r1.salida);
@@ -67,7 +75,14 @@ TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
     ASSERT_EQ(r2.estado, 0) << r2.errores;
     EXPECT_EQ(lee(d / "otra.csv"), r1.salida);
     // Y el registro original no se ha tocado.
-    EXPECT_EQ(lee_registro(d, "alum.dbf").size(), 3u);
+    EXPECT_EQ(lee_registro(d, "alum.dbf").size(), fichas.size());
+    // El codigo postal negativo tambien se admite escrito con su signo.
+    escribe(d / "signo.csv", "CodPostal\r\n-9999\r\n");
+    ASSERT_EQ(ejecuta(d, "importa signo.csv signo.dbf").estado, 0);
+    std::vector<AntiguosAlumnos> s = lee_registro(d, "signo.dbf");
+    ASSERT_EQ(s.size(), 1u);
+    uint32_t postal = s[0].CodPostal;
+    EXPECT_EQ(postal, (uint32_t)-9999);
 }
 
 TEST(DatosCsv, ImportaLoQueEscribeUnaHojaDeCalculo) {
@@ -138,9 +153,13 @@ TEST(DatosCsv, ImportacionRechazadaNoEscribeNada) {
                "B,,,,,,\r\n",
          "control"},
         {"postal grande", cab + ",,100000,,,,\r\n", "99999"},
-        {"postal negativo", cab + ",,-1,,,,\r\n", "l\xC3\xADnea 2"},
+        {"postal negativo", cab + ",,-10000,,,,\r\n", "-9999..99999"},
+        {"postal sin signo", cab + ",,4294957296,,,,\r\n", "4294957296"},
+        {"oficina negativa", cab + ",,,-1000,,,\r\n", "-999..9999"},
+        {"control negativo", cab + ",,,,-10,,\r\n", "-9..99"},
+        {"cuenta negativa", cab + ",,,,,-1000000000,\r\n", "-1000000000"},
         {"oficina grande", cab + buena + ",,,10000,,,\r\n", "9999"},
-        {"control grande", cab + ",,,,100,,\r\n", "0..99"},
+        {"control grande", cab + ",,,,100,,\r\n", "-9..99"},
         {"cuenta larga", cab + ",,,,,12345678901,\r\n", "9999999999"},
         {"cuenta decimal", cab + ",,,,,12.5,\r\n", "12.5"},
         {"no es numero", cab + ",,41a10,,,,\r\n", "41a10"},

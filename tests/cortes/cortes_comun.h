@@ -3,6 +3,7 @@
 // el fichero), la herramienta de datos y la comprobacion de que no se perdio ningun registro.
 #pragma once
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -178,6 +179,79 @@ inline int Espera(pid_t pid) {
         if (errno != EINTR) return -1;
     }
     return Estado(st);
+}
+
+// Ejecuta un programa hasta que acabe con la salida estandar y la de errores por tuberias (asi
+// el limite de tamano de los ficheros no las corta) y, con limite >= 0, los ficheros limitados
+// como en Lanza.
+struct Ejecucion {
+    int estado = -1;
+    std::string salida, errores;
+};
+
+inline Ejecucion EjecutaConLimite(const std::vector<std::string>& args, long long limite) {
+    Ejecucion x;
+    int ts[2], te[2];
+    if (pipe(ts) != 0) return x;
+    if (pipe(te) != 0) {
+        close(ts[0]);
+        close(ts[1]);
+        return x;
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int e = open("/dev/null", O_RDONLY);
+        if (e < 0) _exit(127);
+        dup2(e, 0);
+        dup2(ts[1], 1);
+        dup2(te[1], 2);
+        close(ts[0]);
+        close(te[0]);
+        if (limite >= 0) {
+            signal(SIGXFSZ, SIG_DFL);
+            rlimit l;
+            l.rlim_cur = l.rlim_max = rlim_t(limite);
+            if (setrlimit(RLIMIT_FSIZE, &l) != 0) _exit(127);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(ts[1]);
+    close(te[1]);
+    if (pid < 0) {
+        close(ts[0]);
+        close(te[0]);
+        return x;
+    }
+    pollfd fds[2] = {{ts[0], POLLIN, 0}, {te[0], POLLIN, 0}};
+    std::string* destino[2] = {&x.salida, &x.errores};
+    int abiertas = 2;
+    while (abiertas > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int k = 0; k < 2; k++) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            ssize_t n = read(fds[k].fd, buf, sizeof buf);
+            if (n > 0) {
+                destino[k]->append(buf, size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[k].fd);
+                fds[k].fd = -1;
+                abiertas--;
+            }
+        }
+    }
+    for (const pollfd& f : fds)
+        if (f.fd >= 0) close(f.fd);
+    x.estado = Espera(pid);
+    return x;
 }
 
 inline double Ahora() {

@@ -199,6 +199,51 @@ TEST_F(Impresora, ListaDeNombresEnBruto) {
     EXPECT_EQ(kLista, escenario::lee_fichero(dir / "impreso.txt"));
 }
 
+// A la impresora van los bytes tal cual: cada fin de linea de las etiquetas es LF CR.
+std::string EnBruto(std::string s) {
+    for (size_t p = s.find("\r\n"); p != std::string::npos; p = s.find("\r\n", p))
+        s.erase(p, 1);
+    return s;
+}
+
+TEST_F(Impresora, EtiquetasYFichaPidenPrepararLaImpresora) {
+    auto v = registro::LeeRegistro(dir);
+    ASSERT_EQ(2u, v.size());
+    const std::string ficha = "\xDA" + std::string(16, '\xC4') +
+                              "\xBF\n"
+                              "\xB3 Ficha:   00000 \xB3\n";
+    struct Caso {
+        const char* nombre;
+        std::string argumentos, guion;
+        std::string impreso; // lo que recibe la orden (la ficha, solo su principio)
+    } casos[] = {
+        {"etiquetas aceptadas", "/ETIQUETAS", "key Enter\nkey Enter\nshot prepara.png\nkey Enter\n",
+         EnBruto(Etiqueta(v[0]) + Etiqueta(v[1]))},
+        {"etiquetas canceladas", "/ETIQUETAS", "key Enter\nkey Enter\nkey Esc\n", ""},
+        {"ficha aceptada", "", "key F2\nkey Enter\nkey Esc\n", ficha},
+        {"ficha cancelada", "", "key F2\nkey Esc\nkey Esc\n", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string impreso = dir / "impreso.txt";
+        std::remove(impreso.c_str());
+        // Se anade al fichero: la capa cierra el trabajo en cada sondeo del teclado, tambien
+        // en el que sigue a cada etiqueta.
+        auto r = Ejecuta(dir, c.guion + Esperas(8),
+                         "--printer 'cat >> \"" + impreso + "\"' --printer-raw " + c.argumentos);
+        EXPECT_EQ(0, r.estado) << r.errores;
+        std::string s = escenario::lee_fichero(impreso);
+        if (c.argumentos.empty()) {
+            EXPECT_EQ(c.impreso, s.substr(0, c.impreso.size()));
+            EXPECT_EQ(std::string::npos, s.find('\r'));
+        } else {
+            EXPECT_EQ(c.impreso, s);
+        }
+        EXPECT_FALSE(escenario::existe(dir / "PrnFile.out"));
+    }
+    escenario::guarda_captura(dir / "prepara.png", "impresion_prepara.png");
+}
+
 TEST_F(Impresora, SinOrdenLaImpresoraNoEstaListaYSePregunta) {
     // Sin --printer y sin lp en el camino no hay impresora.
     if (std::system("command -v lp >/dev/null 2>&1") == 0) GTEST_SKIP() << "hay lp";

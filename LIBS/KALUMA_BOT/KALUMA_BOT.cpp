@@ -81,9 +81,10 @@ int lee_objeto(FILE far* fichero) {
                 ch = siguiente(fichero);
         }
         if (ch == '#') {
-            long n = ObtenNumero(fichero, &ch);
-            // Una sola cabecera, antes de todo "!", con un numero que cabe en 16 bits.
-            if (hay_cabecera || n < 1 || n > 32767) {
+            // Las cuentas y los numeros de secuencia se guardan en 16 bits, como cualquier campo.
+            long n = short(ObtenNumero(fichero, &ch));
+            // Una sola cabecera, antes de todo "!", con al menos una secuencia.
+            if (hay_cabecera || n < 1) {
                 roto = true;
                 break;
             }
@@ -97,8 +98,8 @@ int lee_objeto(FILE far* fichero) {
             Secuencias = int(n);
         }
         if (ch == '!') {
-            long s = ObtenNumero(fichero, &ch);
-            long n = ch == FIN ? 0 : ObtenNumero(fichero, &ch);
+            long s = short(ObtenNumero(fichero, &ch));
+            long n = ch == FIN ? 0 : short(ObtenNumero(fichero, &ch));
             // Las secuencias van 1, 2, ... cada una tras todos los botones de la anterior.
             if (!hay_cabecera || s != ultima + 1 || s > Secuencias || cursor != total || n < 0 ||
                 total + n > MAX_BOTONES || total + n < 1) {

@@ -136,6 +136,12 @@ TEST_F(Carga, CamposQueDesbordanSuAnchoSeTruncan) {
     EXPECT_EQ(+b.Ab, -56);
     EXPECT_EQ(+b.Pb, 127);
     EXPECT_EQ(+b.Isc, 65);
+
+    // Tambien la cuenta de secuencias, el numero de secuencia y su cuenta de botones.
+    ASSERT_EQ(carga("#65537\n!65537,65538\n" + boton(1, 1, 9, 9) + boton(2, 2, 8, 8)), 0);
+    EXPECT_EQ(Secuencias, 1);
+    EXPECT_EQ(n_Botones_Secuencia[0], 2);
+    EXPECT_EQ(+secuencia(1)[1].Left, 2);
 }
 
 TEST_F(Carga, ElByteFFTerminaElFichero) {
@@ -195,8 +201,8 @@ TEST_F(Carga, FicherosQueRompenLasReglasSeRechazan) {
         {"cuenta negativa", "#2\n!1,2\n" + b + b + "!2,-1\n"},
         {"# cero", "#0\n"},
         {"# negativo", "#-3\n!1,1\n" + b},
-        {"# que no cabe en 16 bits", "#70000\n!1,1\n" + b},
-        {"cuenta que no cabe en 16 bits", "#1\n!1,65537\n" + b},
+        {"# de 16 bits: 4464 secuencias que faltan", "#70000\n!1,1\n" + b},
+        {"cuenta de 16 bits negativa", "#1\n!1,40000\n" + b},
         {"dos #", "#1\n!1,1\n" + b + "#1\n"},
         {"mas de 2184 botones", "#1\n!1,2185\n" + muchos},
     };

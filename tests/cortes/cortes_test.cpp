@@ -219,12 +219,17 @@ TEST(Cortes, MatarloEnCualquierMomentoNoPierdeRegistros) {
     std::sort(duraciones.begin(), duraciones.end());
     const double D = duraciones[1];
 
-    // Un momento al azar en cada tramo de D / N_CORTES: repartidos y repetibles.
-    std::mt19937 azar(20260302);
+    // Un momento al azar en cada tramo de D / cortes: repartidos y repetibles. Para una campana
+    // mas larga, ALUMNOS_CORTES_N y ALUMNOS_CORTES_SEMILLA.
+    const int n_cortes =
+        getenv("ALUMNOS_CORTES_N") ? std::max(1, atoi(getenv("ALUMNOS_CORTES_N"))) : N_CORTES;
+    std::mt19937 azar(getenv("ALUMNOS_CORTES_SEMILLA")
+                          ? unsigned(strtoul(getenv("ALUMNOS_CORTES_SEMILLA"), nullptr, 10))
+                          : 20260302u);
     int cuenta[FALLO + 1] = {};
     std::vector<std::string> fallos;
-    for (int i = 0; i < N_CORTES; i++) {
-        double momento = D * (i + double(azar()) / 4294967296.0) / N_CORTES;
+    for (int i = 0; i < n_cortes; i++) {
+        double momento = D * (i + double(azar()) / 4294967296.0) / n_cortes;
         DirTemporal d;
         Prepara(d);
         timespec cuando;
@@ -256,7 +261,7 @@ TEST(Cortes, MatarloEnCualquierMomentoNoPierdeRegistros) {
     printf(
         "Duracion sin corte: %.1f ms. %d cortes: %d consistentes (%d sin cambios en el registro, "
         "%d con cambios, %d ya habian terminado), %d necesitaron repara, %d fallos.\n",
-        D * 1e3, N_CORTES, consistentes, cuenta[SIN_CAMBIOS], cuenta[CONSISTENTE],
+        D * 1e3, n_cortes, consistentes, cuenta[SIN_CAMBIOS], cuenta[CONSISTENTE],
         cuenta[TERMINADO], cuenta[REPARADO], cuenta[FALLO]);
     RecordProperty("duracion_ms", int(D * 1e3 + 0.5));
     RecordProperty("consistentes", consistentes);
@@ -266,5 +271,72 @@ TEST(Cortes, MatarloEnCualquierMomentoNoPierdeRegistros) {
     RecordProperty("fallos", cuenta[FALLO]);
     for (const std::string& f : fallos)
         ADD_FAILURE() << f;
-    EXPECT_EQ(N_CORTES, consistentes + cuenta[REPARADO]);
+    EXPECT_EQ(n_cortes, consistentes + cuenta[REPARADO]);
+}
+
+// La comprobacion de despues de cada corte ve cada clase de perdida y deja pasar lo que el guion
+// pudo hacer.
+TEST(Cortes, LaComprobacionDistingueLoPerdidoDeLoQueHizoElGuion) {
+    const std::set<int> intactos = {3, 4, 5, 6};
+    auto base = [] {
+        std::vector<AntiguosAlumnos> v;
+        for (int n = 1; n <= 6; n++)
+            v.push_back(cortes::Alumno(n));
+        return v;
+    };
+    AntiguosAlumnos blanco;
+    std::memset(&blanco, 0, sizeof blanco);
+    AntiguosAlumnos alta = blanco;
+    std::strcpy(alta.Nombre, "NUEVO A");
+    AntiguosAlumnos ajeno = blanco;
+    std::strcpy(ajeno.Nombre, "NUEVO Z");
+    AntiguosAlumnos mezcla = alta;
+    mezcla.Notas[2][0] = 'N'; // mitad alta, mitad otro registro
+    struct Caso {
+        const char* que;
+        void (*cambia)(std::vector<AntiguosAlumnos>&, const AntiguosAlumnos&);
+        const AntiguosAlumnos* extra;
+        const char* error; // "" si debe pasar
+    } casos[] = {
+        {"sin cambios", [](std::vector<AntiguosAlumnos>&, const AntiguosAlumnos&) {}, nullptr, ""},
+        {"falta un intacto",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos&) { v.erase(v.begin() + 4); },
+         nullptr, "falta el alumno 5"},
+        {"un intacto repetido",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos&) { v.push_back(v[3]); },
+         nullptr, "el alumno 4 esta repetido"},
+        {"un intacto cambiado",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos&) {
+             v[5].FuturaAmpliacion[1000] = 1;
+         },
+         nullptr, "el alumno 6 ha cambiado"},
+        {"un tocable repetido",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos&) { v.push_back(v[0]); },
+         nullptr, "el alumno 1 esta repetido"},
+        {"un registro ajeno",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos& x) { v.push_back(x); }, &ajeno,
+         "registro desconocido"},
+        {"una alta con restos de otro registro",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos& x) { v.push_back(x); }, &mezcla,
+         "registro desconocido"},
+        {"tocables borrado y editado, una alta y una en blanco",
+         [](std::vector<AntiguosAlumnos>& v, const AntiguosAlumnos& x) {
+             v.erase(v.begin());
+             std::strcat(v[0].Nombre, "X");
+             v.insert(v.begin() + 2, x);
+             AntiguosAlumnos b;
+             std::memset(&b, 0, sizeof b);
+             v.push_back(b);
+         },
+         &alta, ""},
+    };
+    for (const Caso& c : casos) {
+        std::vector<AntiguosAlumnos> v = base();
+        c.cambia(v, c.extra ? *c.extra : blanco);
+        std::string r = cortes::CompruebaRegistros(v, intactos, ALTAS);
+        if (*c.error == 0)
+            EXPECT_EQ("", r) << c.que;
+        else
+            EXPECT_NE(std::string::npos, r.find(c.error)) << c.que << ": " << r;
+    }
 }

@@ -211,6 +211,19 @@ TEST(Optar, AvisoPuestoQuitadoYCajaVacia) {
               cuenta_color(b, 172, 165, 468, 313, BLANCO));
 }
 
+TEST(Optar, TituloMasAnchoQueLaCajaSaleDeEllaSinRecortar) {
+    DirTemporal dir;
+    Resultado r = banco(dir, "shot ancho.png\nkey Enter\n",
+                        "optar 3 'TITULO MUCHO MAS ANCHO QUE LA CAJA DEL DIALOGO, SIN RECORTE'");
+    EXPECT_EQ(dato(r, "optar", "resultado"), "0") << r.errores;
+    escenario::Imagen im = escenario::lee_png(dir / "ancho.png");
+    ASSERT_TRUE(im.valida());
+    // El fondo no tiene blanco a los lados de la caja: lo blanco de alli es el titulo.
+    EXPECT_GT(cuenta_color(im, 100, 167, 169, 182, BLANCO), 0);
+    EXPECT_GT(cuenta_color(im, 471, 167, 540, 182, BLANCO), 0);
+    EXPECT_EQ(cuenta_color(im, 100, 190, 169, 315, BLANCO), 0);
+}
+
 TEST(Optar, PreguntaSustituyeAlAviso) {
     DirTemporal dir;
     Resultado r = banco(dir, "click 220 335\n", "aviso_pregunta");

@@ -181,7 +181,8 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
         *p = (unsigned char)(int8_t)n;
         break;
     case DOBLE: {
-        double x = (double)n;
+        // "-0" en la ficha da un cero con signo, y asi se exporta.
+        double x = negativo && n == 0 ? -0.0 : (double)n;
         memcpy(p, &x, sizeof x);
         break;
     }

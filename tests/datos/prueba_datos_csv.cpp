@@ -40,7 +40,9 @@ std::vector<AntiguosAlumnos> fichas_de_prueba() {
     n.CC.Sucursal = -1;
     n.CC.DigControl = -9;
     n.CC.NumCuenta = -999999999.0;
-    return {a, b, c, n};
+    AntiguosAlumnos z = ficha(2, "CERO", "");
+    z.CC.NumCuenta = -0.0; // "-0" escrito en la ficha
+    return {a, b, c, n, z};
 }
 
 TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
@@ -61,7 +63,8 @@ TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
         "-3,\xC3\x91"
         "and\xC3\xBA,\xC3\x81vila,,,,0,,,0,0,0,9999999999,,,,\r\n"
         "0,,,,,,0,,,0,0,0,0,,,,\r\n"
-        "1,NEG,,,,,4294957297,,,-999,-1,-9,-999999999,,,,\r\n";
+        "1,NEG,,,,,4294957297,,,-999,-1,-9,-999999999,,,,\r\n"
+        "2,CERO,,,,,0,,,0,0,0,-0,,,,\r\n";
     EXPECT_EQ(r1.salida, esperado);
 
     escribe(d / "exportado.csv", r1.salida);

@@ -161,13 +161,23 @@ TEST(DiscoLleno, LaEscrituraQueNoCabeAcabaConErrorSinPerderLoEscrito) {
     }
 }
 
-// Sin los ajustes ni sitio para crearlos: el arranque no sigue como si los tuviera.
-TEST(DiscoLleno, SinSitioParaLosAjustesNoArranca) {
-    DirTemporal d;
-    escenario::escribe_fichero(d / "guion.txt", cortes::SALIR);
-    cortes::Ejecucion x =
-        cortes::EjecutaConLimite(cortes::ArgsPrograma(d.ruta, d / "guion.txt"), 100);
-    ASSERT_EQ(1, x.estado) << x.salida << x.errores;
-    EXPECT_TRUE(AvisoDelMotor(x.salida)) << x.salida;
-    EXPECT_FALSE(escenario::existe(d / "datos/alum.dbf"));
+// Sin los ajustes ni sitio para crearlos: el arranque no sigue como si los tuviera, y el intento
+// no deja nada que estorbe al siguiente arranque, cuando ya hay sitio.
+TEST(DiscoLleno, SinSitioParaLosAjustesNoArrancaYLuegoSi) {
+    for (long long limite : {0LL, 100LL}) {
+        SCOPED_TRACE(limite);
+        DirTemporal d;
+        escenario::escribe_fichero(d / "guion.txt", cortes::SALIR);
+        cortes::Ejecucion x =
+            cortes::EjecutaConLimite(cortes::ArgsPrograma(d.ruta, d / "guion.txt"), limite);
+        EXPECT_EQ(1, x.estado) << x.salida << x.errores;
+        EXPECT_TRUE(AvisoDelMotor(x.salida)) << x.salida;
+        EXPECT_FALSE(escenario::existe(d / "datos/alum.dbf"));
+
+        cortes::Ejecucion y =
+            cortes::EjecutaConLimite(cortes::ArgsPrograma(d.ruta, d / "guion.txt"), -1);
+        EXPECT_EQ(0, y.estado) << y.salida << y.errores;
+        cortes::Herramienta v = cortes::Datos("verifica", d / "datos/config.cfg", d.ruta);
+        EXPECT_EQ(0, v.estado) << v.salida;
+    }
 }

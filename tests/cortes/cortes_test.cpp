@@ -176,7 +176,7 @@ Corte Examina(const DirTemporal& d, int estado) {
         // Con ALUMNOS_CORTES_DETALLE se ve que encontro verifica en cada corte reparado.
         if (getenv("ALUMNOS_CORTES_DETALLE")) printf("%s%s", v.salida.c_str(), r.salida.c_str());
     } else {
-        c.detalle = "verifica: " + v.salida;
+        c.detalle = "verifica (estado " + std::to_string(v.estado) + "): " + v.salida;
         return c;
     }
     cortes::Lectura l = cortes::LeeRegistro(d.ruta);

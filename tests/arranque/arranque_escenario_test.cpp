@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../menu/menu_comun.h"
 #include "BDatos.h"
 #include "dos_cp850.h"
 #include "escenario.h"
@@ -109,8 +110,8 @@ TEST(Arranque, ConfiguracionFueraDeRangoNoRompeNada) {
     escenario::Resultado r =
         escenario::ejecuta(dir, "wait 300\nshot " +
                                     dir / "raro.png\nkey O\nkey Esc\nkey L\nkey Esc\nkey G\nkey "
-                                          "Esc\nkey M\nkey 6\nkey Esc\n" +
-                                    SALIR);
+                                          "Esc\nkey M\nkey 6\n" +
+                                    menu::SaleDelEntorno() + SALIR);
     ASSERT_EQ(0, r.estado) << r.errores;
     EXPECT_TRUE(escenario::lee_png(dir / "raro.png").valida());
     // El editor del entorno la guarda al salir; sigue siendo un solo registro.

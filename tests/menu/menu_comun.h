@@ -9,17 +9,33 @@
 
 namespace menu {
 
-// Rectangulos de los botones de una secuencia del fichero del menu instalado.
-inline std::vector<Kaluma_Boton> BotonesSecuencia(int sec) {
+// Rectangulos de los botones de una secuencia de un fichero de objetos instalado (el del menu si
+// no se dice otro).
+inline std::vector<Kaluma_Boton> BotonesSecuencia(int sec,
+                                                  const char* fichero = "systm\\alumMP.img") {
     std::vector<Kaluma_Boton> v;
     // Ruta del DOS: se busca en el arbol de instalacion de las fuentes.
     dos_pon_directorios(std::string(FUENTES_DIR) + "/instalacion",
                         std::string(FUENTES_DIR) + "/instalacion");
-    if (carga_botones("systm\\alumMP.img") != 0) return v;
-    for (int i = 0; i < n_Botones_Secuencia[sec - 1]; i++)
+    if (carga_botones(fichero) != 0) return v;
+    for (int i = 0; sec >= 1 && sec <= Secuencias && i < n_Botones_Secuencia[sec - 1]; i++)
         v.push_back(Botones[P_Sec(sec - 1) + i]);
     Libera_Memoria();
     return v;
+}
+
+// Un clic en el centro del boton n (desde 1) de una secuencia, como linea de guion.
+inline std::string ClicEnBoton(int sec, int n, const char* fichero = "systm\\alumMP.img") {
+    std::vector<Kaluma_Boton> bs = BotonesSecuencia(sec, fichero);
+    if (n < 1 || size_t(n) > bs.size()) return "";
+    const Kaluma_Boton& b = bs[size_t(n) - 1];
+    return "click " + std::to_string((b.Left + b.Right) / 2) + " " +
+           std::to_string((b.Up + b.Down) / 2) + "\n";
+}
+
+// Salida del editor del entorno: su boton de guardar y salir (secuencia 3, boton 1).
+inline std::string SaleDelEntorno() {
+    return ClicEnBoton(3, 1, "systm\\alum.img");
 }
 
 // Color 11 sin animacion (con /BLINK): el registro 59 de la paleta por omision.

@@ -74,8 +74,8 @@ TEST(Modulos, LosModulosVuelvenAlMenu) {
     EscribeRegistro(dir);
     escenario::Resultado r = escenario::ejecuta(
         dir,
-        "key G\nkey Esc\nshot " + dir / "tras_fichas.png\nkey M\nkey 6\nkey Esc\nshot " +
-            dir / "tras_entorno.png\n" + SALIR,
+        "key G\nkey Esc\nshot " + dir / "tras_fichas.png\nkey M\nkey 6\n" + menu::SaleDelEntorno() +
+            "shot " + dir / "tras_entorno.png\n" + SALIR,
         "/BLINK");
     ASSERT_EQ(0, r.estado) << r.errores;
     EXPECT_EQ(std::vector<int>{1}, menu::ConAnillo(lee_png(dir / "tras_fichas.png"), 1));

@@ -61,8 +61,8 @@ void tic_llama(void);
 
 // ---- Impresora ----
 void impresora_configura(const char* orden, bool en_bruto); // orden nula: sin impresora
-void impresora_termina_trabajo(void);                       // cierra la orden en curso
-void impresora_espera_todo(void);                           // al salir
+void impresora_termina_trabajo(void); // cierra la orden en curso si lleva 500 ms sin bytes
+void impresora_espera_todo(void);     // al salir
 
 // ---- Pantalla de texto: la salida estandar en UTF-8 ----
 void salida_texto_prepara(void);

@@ -1,6 +1,8 @@
 // La impresora del DOS sobre una orden de impresion (--printer, o lp): los bytes impresos van a
 // su entrada estandar, convertidos a UTF-8 salvo en bruto. Un trabajo termina (se cierra la
-// entrada de la orden y se la espera) en cuanto el programa espera una entrada tras imprimir.
+// entrada de la orden y se la espera) cuando el programa espera una entrada y lleva medio segundo
+// sin imprimir: un listado que mira el teclado entre linea y linea (para dejar que lo
+// interrumpan) sigue siendo un solo trabajo.
 #include "bios.h"
 #include "dispositivo.h"
 #include "dos_cp850.h"
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,6 +24,8 @@ namespace {
 
 constexpr int LISTA = 0x90;    // sin ocupar y seleccionada
 constexpr int NO_LISTA = 0x28; // error de E/S y sin papel: el programa pregunta que hacer
+constexpr int64_t PAUSA_FIN_TRABAJO =
+    500; // ms sin bytes, esperando entrada, que cierran el trabajo
 
 struct Impresora {
     bool configurada = false;
@@ -29,6 +34,7 @@ struct Impresora {
     pid_t pid = -1;                // trabajo en curso
     int tubo = -1;                 // su entrada estandar
     bool escrito = false;          // el trabajo ya recibio bytes
+    int64_t ultimo_byte = 0;       // milisegundos del dispositivo en la ultima escritura
     std::vector<pid_t> pendientes; // trabajos cerrados que aun no habian terminado
 };
 
@@ -129,6 +135,7 @@ ssize_t flujo_escribe(void*, const char* buf, size_t n) {
         return ssize_t(n);
     }
     imp.escrito = true;
+    imp.ultimo_byte = dispositivo_actual->milisegundos();
     return ssize_t(n);
 }
 
@@ -176,6 +183,7 @@ FILE* flujo_impresora(void) {
 
 void impresora_termina_trabajo(void) {
     if (!imp.escrito) return;
+    if (dispositivo_actual->milisegundos() - imp.ultimo_byte < PAUSA_FIN_TRABAJO) return;
     fflush(flujo_impresora());
     cierra_trabajo(false);
     recoge_pendientes();

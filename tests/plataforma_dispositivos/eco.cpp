@@ -111,6 +111,13 @@ int ProgramaPrincipal(int argc, char* argv[]) {
         } else if (c == 'p') {
             printf("impresora %x\n", biosprint(2, 0, 0));
             fprintf(stdprn, "Gesti\xA2n\r\n\f");
+        } else if (c == 'e') {
+            // Como las etiquetas: una linea, y mirar el teclado por si interrumpen (la tecla
+            // se queda para el getch de despues).
+            for (int i = 0; i < 5; i++) {
+                fprintf(stdprn, "linea %d\r\n", i);
+                kbhit();
+            }
         } else if (c == 'g') {
             // Modo 13h de la BIOS y vuelta.
             REGS r{};

@@ -208,6 +208,15 @@ TEST(Impresora, OrdenRecibeUtf8OBrutoYSinOrdenNoEstaLista) {
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_EQ(lee_fichero(d / "bruto.txt"), "Gesti\xA2n\r\n\fGesti\xA2n\r\n\f");
 
+    // Mirar el teclado entre linea y linea no parte el listado; medio segundo esperando, si.
+    r = eco(d, "key e\nkey e\nkey q\n", "--printer 'cat > lineas.txt'");
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    const std::string cinco = "linea 0\r\nlinea 1\r\nlinea 2\r\nlinea 3\r\nlinea 4\r\n";
+    EXPECT_EQ(lee_fichero(d / "lineas.txt"), cinco + cinco);
+    r = eco(d, "key e\nwait 600\nkey e\nkey q\n", "--printer 'cat > lineas.txt'");
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    EXPECT_EQ(lee_fichero(d / "lineas.txt"), cinco);
+
     struct Caso {
         const char* extra;
     } no_listas[] = {

@@ -15,24 +15,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "procesos.h"
 
-// Segundos de procesador del proceso pid (usuario y sistema, todos sus hilos).
-double procesador(pid_t pid) {
-    std::string f = "/proc/" + std::to_string(pid) + "/stat";
-    FILE* s = fopen(f.c_str(), "r");
-    if (!s) return -1;
-    char buf[2048];
-    size_t n = fread(buf, 1, sizeof buf - 1, s);
-    fclose(s);
-    buf[n] = 0;
-    // Los campos 14 y 15 van detras del nombre entre parentesis.
-    const char* p = strrchr(buf, ')');
-    if (!p) return -1;
-    unsigned long ut = 0, st = 0;
-    sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st);
-    return double(ut + st) / double(sysconf(_SC_CLK_TCK));
-}
+namespace {
 
 void BM_MenuEnReposo(benchmark::State& estado) {
     char plantilla[] = "/tmp/alumnos-bench-XXXXXX";

@@ -64,5 +64,8 @@ void impresora_configura(const char* orden, bool en_bruto); // orden nula: sin i
 void impresora_termina_trabajo(void); // cierra la orden en curso si lleva 500 ms sin bytes
 void impresora_espera_todo(void);     // al salir
 
+// Escribe todo en el descriptor, reintentando tras una interrupcion; false si falla.
+bool escribe_todo(int fd, const char* p, size_t n);
+
 // ---- Pantalla de texto: la salida estandar en UTF-8 ----
 void salida_texto_prepara(void);

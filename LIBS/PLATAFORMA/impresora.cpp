@@ -111,19 +111,6 @@ void cierra_trabajo(bool matar) {
     imp.escrito = false;
 }
 
-bool escribe_todo(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
 ssize_t flujo_escribe(void*, const char* buf, size_t n) {
     if (!imp.configurada) return ssize_t(n); // sin impresora: los bytes no van a ninguna parte
     if (!trabajo_vivo() && !arranca()) return ssize_t(n);

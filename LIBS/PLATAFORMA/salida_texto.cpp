@@ -9,9 +9,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// Escribe todo en el descriptor, reintentando tras una interrupcion.
 bool escribe_todo(int fd, const char* p, size_t n) {
     while (n > 0) {
         ssize_t w = write(fd, p, n);
@@ -24,6 +21,8 @@ bool escribe_todo(int fd, const char* p, size_t n) {
     }
     return true;
 }
+
+namespace {
 
 ssize_t escribe(void*, const char* buf, size_t n) {
     std::string utf8 = cp850_a_utf8(std::string(buf, n));

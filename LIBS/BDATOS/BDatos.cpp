@@ -112,6 +112,9 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     escrita = fclose(f) == 0 && escrita;
     f = escrita ? dos_fopen(file, "r+b") : nullptr;
     if (!f) {
+        // Antes no habia fichero y no queda ninguno: uno a medio escribir se rechazaria como
+        // de otra version en la apertura siguiente, ya con sitio en el disco.
+        dos_remove(file);
         rError = 1;
         return Falla(BD_NO_INICIALIZA);
     }

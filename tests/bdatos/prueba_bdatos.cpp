@@ -2,6 +2,11 @@
 // escritura, insercion, borrado, compactacion, bloque del usuario y codigos de error.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
 #include "modelo.h"
 
 namespace {
@@ -148,6 +153,31 @@ TEST(BDatos, NoCreaEncimaDeLoQueNoSePuedeAbrir) {
     // Ni donde no se puede crear.
     EXPECT_EQ(bd.AbrirReg("noexiste\\prueba.dbf", 10), 1);
     EXPECT_EQ(bd.lError, 1);
+}
+
+TEST(BDatos, FicheroNuevoQueNoSeEscribeEnteroNoQueda) {
+    // Con el disco lleno (aqui, un limite de tamano de fichero) no queda un fichero a medias
+    // que la apertura siguiente rechazaria; con sitio despues, se crea bien.
+    void (*antes)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit original;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    for (rlim_t limite : {(rlim_t)0, (rlim_t)100}) {
+        DirPrueba dir;
+        BDatos bd;
+        struct rlimit corto = original;
+        corto.rlim_cur = limite;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &corto), 0);
+        int r = bd.AbrirReg(RUTA, 1337);
+        setrlimit(RLIMIT_FSIZE, &original);
+        EXPECT_EQ(r, 1) << limite;
+        EXPECT_EQ(bd.lError, 1) << limite;
+        EXPECT_EQ(bd.rError, 1) << limite;
+        struct stat st;
+        EXPECT_NE(stat((dir / "datos/prueba.dbf").c_str(), &st), 0) << limite;
+        ASSERT_EQ(bd.AbrirReg(RUTA, 1337), 0) << limite;
+        EXPECT_EQ(lee_fichero(dir / "datos/prueba.dbf"), modelo::cabecera_nueva(1337)) << limite;
+    }
+    signal(SIGXFSZ, antes);
 }
 
 TEST(BDatos, InsercionEnFicheroVacio) {

@@ -8,6 +8,8 @@
 
 #include "dos_ficheros.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 const char* const MensajesBDatos[9] = {
@@ -210,6 +212,18 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
     }
 
     int64_t t = N == 0 ? 0 : (pos + ab < N ? pos + ab : pos);
+
+    // Los bytes del registro van antes que las entradas (el fichero queda igual al final): sobre
+    // un hueco libre no cambian nada que se lea, y un hueco nuevo que no cabe en el disco se
+    // quita y deja el fichero como estaba, sin entradas movidas que reparar.
+    int64_t longitud = bd_longitud(fd);
+    if (!bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s))) {
+        if (s == T && ftruncate(fd, (off_t)longitud) != 0) {
+            // Sin poder acortarlo solo queda mas largo de lo que dice la cabecera.
+        }
+        return Falla(BD_POSICION);
+    }
+
     Header antes = BDatosHeader;
     BDatosHeader.NRegistros = (int32_t)(N + 1);
     if (s == T) BDatosHeader.NRegTotal = (int32_t)(T + 1);
@@ -220,7 +234,6 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
     nueva.code = BD_ENTRADA_VIVA;
     nueva.pos = (int32_t)s;
     ok = ok && bd_escribe_entrada(fd, S, t, nueva);
-    ok = ok && bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s));
     ok = ok && bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0);
     if (!ok) {
         // La cabecera en memoria sigue siendo la del disco.

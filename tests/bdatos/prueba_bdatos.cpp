@@ -180,6 +180,57 @@ TEST(BDatos, FicheroNuevoQueNoSeEscribeEnteroNoQueda) {
     signal(SIGXFSZ, antes);
 }
 
+TEST(BDatos, InsercionSinSitioDejaElFicheroComoEstaba) {
+    // Sin sitio para un hueco nuevo la insercion falla y el fichero queda byte a byte como
+    // estaba (nada que reparar); la que reutiliza un hueco libre no necesita sitio.
+    struct Caso {
+        const char* nombre;
+        long pos;
+        char ab;
+        bool con_libre;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {"al final", 2, 1, false, 1},
+        {"al principio", 0, 0, false, 1},
+        {"en medio", 1, 0, false, 1},
+        {"sobre un hueco libre", 0, 0, true, 0},
+    };
+    void (*antes)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit original;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const int32_t S = 1337;
+    for (const Caso& c : casos) {
+        Abierto a(S, c.con_libre ? 4 : 3);
+        if (c.con_libre) {
+            ASSERT_EQ(a.bd.DelReg(3), 0);
+        }
+        std::string previo = a.fichero();
+        std::vector<int> orden = a.orden();
+        struct rlimit corto = original;
+        corto.rlim_cur = previo.size() + (S + 5) / 2; // medio hueco de sitio
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &corto), 0);
+        int r = a.bd.InsReg(registro(S, 9).data(), c.pos, c.ab);
+        setrlimit(RLIMIT_FSIZE, &original);
+        EXPECT_EQ(r, c.resultado) << c.nombre;
+        if (c.resultado == 0) {
+            EXPECT_EQ(a.fichero().size(), previo.size()) << c.nombre;
+            orden.insert(orden.begin() + c.pos, 9);
+            EXPECT_EQ(a.orden(), orden) << c.nombre;
+            continue;
+        }
+        EXPECT_EQ(a.bd.lError, 4) << c.nombre;
+        EXPECT_TRUE(a.fichero() == previo) << c.nombre;
+        EXPECT_EQ(a.bd.Registros(), 3) << c.nombre;
+        EXPECT_EQ(a.bd.NRegTotal(), 3) << c.nombre;
+        // Con sitio otra vez, la misma insercion sale bien.
+        ASSERT_EQ(a.bd.InsReg(registro(S, 9).data(), c.pos, c.ab), 0) << c.nombre;
+        orden.insert(orden.begin() + c.pos + c.ab, 9);
+        EXPECT_EQ(a.orden(), orden) << c.nombre;
+    }
+    signal(SIGXFSZ, antes);
+}
+
 TEST(BDatos, InsercionEnFicheroVacio) {
     struct Caso {
         long pos;

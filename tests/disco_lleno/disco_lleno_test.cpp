@@ -1,8 +1,8 @@
 // Disco lleno: el programa de verdad, sin ventana, con los ficheros limitados a poco mas (o nada
 // mas) que el tamano del registro, como con "ulimit -f". La escritura que no cabe acaba el
 // programa por su salida de error fatal (estado 1 y el mensaje del motor), nunca se toma por
-// buena, y lo escrito antes sigue ahi: el registro se abre, esta bien o se repara, y los alumnos
-// de antes estan todos con sus bytes.
+// buena, y deja el registro como estaba antes de ella: se abre, esta bien sin reparar nada, y los
+// alumnos de antes estan todos con sus bytes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -50,6 +50,7 @@ struct Caso {
     std::vector<std::string> altas; // nombres de las altas que quedan
     std::vector<int> bajas;         // alumnos borrados
     std::vector<int> editados;      // alumnos con X al final del nombre e Y de la localidad
+    bool sin_cambios = false;       // el registro queda byte a byte como al empezar
 };
 
 std::vector<Caso> Casos() {
@@ -72,7 +73,8 @@ std::vector<Caso> Casos() {
          1,
          {},
          {},
-         {}},
+         {},
+         true},
         // Sin sitio, lo que no alarga el fichero sigue bien: editar, borrar, dar de alta en el
         // hueco borrado y ordenar.
         {"editar, borrar, reusar el hueco y ordenar caben",
@@ -109,10 +111,14 @@ void Ejecuta(const Caso& c) {
     EXPECT_EQ(p.ajustes, escenario::lee_fichero(d / "datos/config.cfg"));
 
     std::string fichero = d / "datos/alum.dbf";
+    if (c.sin_cambios) {
+        EXPECT_TRUE(escenario::lee_fichero(fichero) == p.registro);
+    }
+    // La operacion que no cabe deja el fichero como estaba antes de ella: nada que reparar. Si
+    // no, se repara para ver al menos que no se perdio nada.
     cortes::Herramienta v = cortes::Datos("verifica", fichero, d.ruta);
+    EXPECT_EQ(0, v.estado) << v.salida;
     if (v.estado != 0) {
-        // Un programa que acabo bien no deja nada que reparar.
-        EXPECT_NE(0, x.estado) << v.salida;
         cortes::Herramienta r = cortes::Datos("repara", fichero, d.ruta);
         ASSERT_EQ(0, r.estado) << v.salida << r.salida;
         cortes::Herramienta v2 = cortes::Datos("verifica", fichero, d.ruta);

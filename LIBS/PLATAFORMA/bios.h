@@ -33,8 +33,8 @@ void setvect(int intno, manejador_interrupcion isr);
 // Teclado: memoria de la BIOS de 15 teclas; una tecla extendida da 0 y luego su codigo.
 int kbhit(void);
 int getch(void);
-int ungetch(int ch);       // una tecla de vuelta; devuelve ch, o EOF si ya habia una
-void vacia_teclado(void);  // vacia la memoria del teclado y la tecla devuelta
+int ungetch(int ch);      // una tecla de vuelta; devuelve ch, o EOF si ya habia una
+void vacia_teclado(void); // vacia la memoria del teclado y la tecla devuelta
 
 // Reloj: cuentas de 18,2 por segundo desde el arranque (el clock() del DOS; clock() de C mide
 // el procesador, por eso otro nombre).

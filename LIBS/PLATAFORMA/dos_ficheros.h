@@ -23,8 +23,8 @@ std::string dos_ruta(const char* ruta_dos, bool para_crear = false);
 // '\n'. Los modos "r" y "r+" buscan el fichero tambien en la instalacion.
 FILE* dos_fopen(const char* ruta_dos, const char* modo);
 
-int dos_access(const char* ruta_dos, int modo);  // 0 si existe (modo 0), -1 si no
-int chsize(int descriptor, long tamano);          // 0 o -1
+int dos_access(const char* ruta_dos, int modo); // 0 si existe (modo 0), -1 si no
+int chsize(int descriptor, long tamano);        // 0 o -1
 int dos_remove(const char* ruta_dos);
 int dos_rename(const char* antigua, const char* nueva);
 int dos_mkdir(const char* ruta_dos);
@@ -46,16 +46,16 @@ struct ffblk {
     // estado propio de la busqueda
     void* ff_estado;
 };
-int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo);  // 0 si encontro
-int findnext(struct ffblk* bloque);                                           // 0 si encontro
+int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo); // 0 si encontro
+int findnext(struct ffblk* bloque);                                        // 0 si encontro
 
 // Disco: unidad actual (funcion 19h, 0 = A) y espacio libre (funcion 36h), acotado como el DOS
 // informa de un disco grande: a lo sumo 65535 grupos libres de 32 KiB.
 struct dfree {
-    unsigned df_avail;  // grupos libres
-    unsigned df_total;  // grupos en total
-    unsigned df_bsec;   // bytes por sector
-    unsigned df_sclus;  // sectores por grupo
+    unsigned df_avail; // grupos libres
+    unsigned df_total; // grupos en total
+    unsigned df_bsec;  // bytes por sector
+    unsigned df_sclus; // sectores por grupo
 };
 int getdisk(void);
-void getdfree(unsigned char unidad, struct dfree* libre);  // unidad 0 = la actual, 1 = A
+void getdfree(unsigned char unidad, struct dfree* libre); // unidad 0 = la actual, 1 = A

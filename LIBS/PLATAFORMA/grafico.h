@@ -22,14 +22,39 @@ enum {
 
 // Colores de 16 colores.
 enum {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+    BLACK,
+    BLUE,
+    GREEN,
+    CYAN,
+    RED,
+    MAGENTA,
+    BROWN,
+    LIGHTGRAY,
+    DARKGRAY,
+    LIGHTBLUE,
+    LIGHTGREEN,
+    LIGHTCYAN,
+    LIGHTRED,
+    LIGHTMAGENTA,
+    YELLOW,
+    WHITE
 };
 
 // Tramas de relleno 0 a 11.
 enum {
-    EMPTY_FILL, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL, LTBKSLASH_FILL,
-    HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL
+    EMPTY_FILL,
+    SOLID_FILL,
+    LINE_FILL,
+    LTSLASH_FILL,
+    SLASH_FILL,
+    BKSLASH_FILL,
+    LTBKSLASH_FILL,
+    HATCH_FILL,
+    XHATCH_FILL,
+    INTERLEAVE_FILL,
+    WIDE_DOT_FILL,
+    CLOSE_DOT_FILL,
+    USER_FILL
 };
 
 enum { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
@@ -70,7 +95,7 @@ struct palettetype {
 
 // Modo y errores.
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
-int graphresult(void);  // devuelve el ultimo error y lo pone a grOk
+int graphresult(void); // devuelve el ultimo error y lo pone a grOk
 const char* grapherrormsg(int errorcode);
 void closegraph(void);
 void restorecrtmode(void);
@@ -82,7 +107,7 @@ int getmaxcolor(void);
 void cleardevice(void);
 
 // Paleta: 16 entradas que nombran uno de 256 registros de color RGB de 6 bits.
-void setpalette(int colornum, int color);  // se puede llamar desde el manejador del tic
+void setpalette(int colornum, int color); // se puede llamar desde el manejador del tic
 void setallpalette(const struct palettetype* palette);
 void getpalette(struct palettetype* palette);
 void getdefaultpalette(struct palettetype* palette);
@@ -94,7 +119,7 @@ int getcolor(void);
 void setbkcolor(int color);
 int getbkcolor(void);
 void setfillstyle(int pattern, int color);
-void setfillpattern(const char* upattern, int color);  // 8 bytes, bit 7 a la izquierda
+void setfillpattern(const char* upattern, int color); // 8 bytes, bit 7 a la izquierda
 void getfillpattern(char* pattern);
 void getfillsettings(struct fillsettingstype* fillinfo);
 void setlinestyle(int linestyle, unsigned upattern, int thickness);
@@ -110,7 +135,7 @@ void moveto(int x, int y);
 int getx(void);
 int gety(void);
 void rectangle(int left, int top, int right, int bottom);
-void bar(int left, int top, int right, int bottom);  // esquinas incluidas, sin contorno
+void bar(int left, int top, int right, int bottom); // esquinas incluidas, sin contorno
 void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
 void circle(int x, int y, int radius);
 void arc(int x, int y, int stangle, int endangle, int radius);
@@ -118,7 +143,7 @@ void pieslice(int x, int y, int stangle, int endangle, int radius);
 void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius);
 void fillellipse(int x, int y, int xradius, int yradius);
 void drawpoly(int numpoints, const int* polypoints);
-void fillpoly(int numpoints, const int* polypoints);  // contorno en el color de dibujo
+void fillpoly(int numpoints, const int* polypoints); // contorno en el color de dibujo
 void floodfill(int x, int y, int border);
 
 // Imagenes: ancho (2 bytes), alto (2 bytes) y un byte por pixel.

@@ -15,9 +15,9 @@
 namespace escenario {
 
 struct Resultado {
-    int estado = -1;  // estado de salida del programa
+    int estado = -1;     // estado de salida del programa
     std::string salida;  // salida estandar (la pantalla de texto, en UTF-8)
-    std::string errores;  // salida de errores ("script ended", pitidos, ...)
+    std::string errores; // salida de errores ("script ended", pitidos, ...)
 };
 
 inline std::string lee_fichero(const std::string& ruta) {
@@ -32,7 +32,9 @@ inline void escribe_fichero(const std::string& ruta, const std::string& bytes) {
     f << bytes;
 }
 
-inline bool existe(const std::string& ruta) { return access(ruta.c_str(), F_OK) == 0; }
+inline bool existe(const std::string& ruta) {
+    return access(ruta.c_str(), F_OK) == 0;
+}
 
 // Directorio temporal propio, con datos/ dentro. Se borra al destruirse salvo que
 // ALUMNOS_CONSERVA esté definida.
@@ -115,4 +117,4 @@ inline void guarda_captura(const std::string& origen, const std::string& nombre)
     std::system(("cp '" + origen + "' '" CAPTURAS_DIR "/" + nombre + "'").c_str());
 }
 
-}  // namespace escenario
+} // namespace escenario

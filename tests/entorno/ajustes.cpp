@@ -44,7 +44,7 @@ bool MismaCaja(const Imagen& a, const Imagen& b, int x0, int y0, int x1, int y1)
 TEST(EntornoAjustes, ElPilotoCambiaConIntroYConCualquierTecla) {
     DirTemporal dir;
     CONFIG c = EditaConfig(ConfigPorOmision,
-                           "shot p0.png\nkey Enter\nshot p1.png\nkey x\nkey Enter\nkey Esc\n",
+                           "shot p0.png\nkey Enter\nshot p1.png\nkey x\nkey Enter\n" + Sale(),
                            nullptr, &dir);
     EXPECT_EQ(c.Impresora.Printer, 1);
     // Encendido (salida a fichero) con el valor 0, apagado con otro; la caja en rojo al ser
@@ -75,21 +75,21 @@ TEST(EntornoAjustes, LineasPorPagina) {
     for (const Caso& k : casos) {
         CONFIG c = ConfigPorOmision;
         c.Impresora.Lineas = (signed char)k.inicial;
-        CONFIG g = EditaConfig(c, std::string("key Down 2\n") + k.teclas + "key Esc\n");
+        CONFIG g = EditaConfig(c, std::string("key Down 2\n") + k.teclas + Sale());
         EXPECT_EQ(g.Impresora.Lineas, k.guardado) << k.teclas;
     }
 }
 
 TEST(EntornoAjustes, TextosDeImpresora) {
     // Una letra empieza la edicion y llega en mayusculas al final del texto.
-    CONFIG g = EditaConfig(ConfigPorOmision, "key Down\ntype a\nkey Enter\nkey Esc\n");
+    CONFIG g = EditaConfig(ConfigPorOmision, "key Down\ntype a\nkey Enter\n" + Sale());
     EXPECT_STREQ(g.Impresora.PrintTo, "PrnFile.outA");
 
     // Un nombre de mas de 20 letras solo se puede acortar.
     CONFIG c = ConfigPorOmision;
     std::strcpy(c.Impresora.PrintTo, "fichero_de_salida_largo.txt");
     Resultado r;
-    g = EditaConfig(c, "key Down\nkey Backspace\ntype zz\nkey Enter\nkey Esc\n", &r);
+    g = EditaConfig(c, "key Down\nkey Backspace\ntype zz\nkey Enter\n" + Sale(), &r);
     EXPECT_STREQ(g.Impresora.PrintTo, "fichero_de_salida_largo.tx");
     // Pitan las dos letras que no caben y el Intro que termina.
     size_t pitidos = 0;
@@ -99,9 +99,9 @@ TEST(EntornoAjustes, TextosDeImpresora) {
     EXPECT_EQ(pitidos, 3u);
 
     // Esc en el campo deja el valor como estaba.
-    g = EditaConfig(ConfigPorOmision, "key Down 3\ntype abc\nkey Esc\nkey Esc\n");
+    g = EditaConfig(ConfigPorOmision, "key Down 3\ntype abc\nkey Esc\n" + Sale());
     EXPECT_STREQ(g.Impresora.Normal, "");
-    g = EditaConfig(ConfigPorOmision, "key Down 4\ntype 27\nkey Enter\nkey Esc\n");
+    g = EditaConfig(ConfigPorOmision, "key Down 4\ntype 27\nkey Enter\n" + Sale());
     EXPECT_STREQ(g.Impresora.Condensado, "27");
 }
 
@@ -113,7 +113,8 @@ TEST(EntornoAjustes, CursorYTickets) {
     CONFIG g = EditaConfig(c, "key End\ntype z\nkey Esc\n"
                               "key Home\nkey Enter\n"
                               "key Up 2\ntype y\nkey Esc\n"
-                              "key F8\nkey Down 2\nkey Enter\nkey Esc\n");
+                              "key F8\nkey Down 2\nkey Enter\n" +
+                                  Sale());
     EXPECT_STREQ(g.Impresora.FinTickets[0], "Z");
     EXPECT_STREQ(g.Impresora.PrincipioTickets[0], "Ybc");
     EXPECT_EQ(g.Impresora.Printer, 1);
@@ -129,14 +130,14 @@ TEST(EntornoAjustes, TipoDeProtector) {
         CONFIG c = ConfigPorOmision;
         c.TProtector = (char)k.inicial;
         CONFIG g =
-            EditaConfig(c, "key F8\nkey Enter " + std::to_string(k.pulsaciones) + "\nkey Esc\n");
+            EditaConfig(c, "key F8\nkey Enter " + std::to_string(k.pulsaciones) + "\n" + Sale());
         EXPECT_EQ(g.TProtector, k.guardado) << k.inicial << " " << k.pulsaciones;
     }
 }
 
 TEST(EntornoAjustes, EsperaDelProtectorSeMuestraYEditaEntera) {
     DirTemporal d79, d70, d80;
-    const char* guion = "key F8\nkey Down\nshot p.png\nkey Enter\nkey Enter\nkey Esc\n";
+    const std::string guion = "key F8\nkey Down\nshot p.png\nkey Enter\nkey Enter\n" + Sale();
     CONFIG c = ConfigPorOmision;
     c.Protector = 7.9;
     CONFIG g = EditaConfig(c, guion, nullptr, &d79);

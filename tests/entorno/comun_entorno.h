@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KALUMA_BOT.h"
 #include "escenario.h"
 
 namespace entorno {
@@ -78,6 +79,22 @@ inline const std::vector<std::string>& NombresElementos() {
         "Letrero digital",
     };
     return n;
+}
+
+// Salida del editor como linea de guion: un clic en su boton de guardar y salir (secuencia 3,
+// boton 1 del fichero de objetos instalado), lleve la tecla que lleve.
+inline std::string Sale() {
+    static std::string linea;
+    if (!linea.empty()) return linea;
+    dos_pon_directorios(std::string(FUENTES_DIR) + "/instalacion",
+                        std::string(FUENTES_DIR) + "/instalacion");
+    if (carga_botones("systm\\alum.img") == 0 && Secuencias >= 3 && n_Botones_Secuencia[2] >= 1) {
+        const Kaluma_Boton& b = Botones[P_Sec(2)];
+        linea = "click " + std::to_string((b.Left + b.Right) / 2) + " " +
+                std::to_string((b.Up + b.Down) / 2) + "\n";
+    }
+    Libera_Memoria();
+    return linea;
 }
 
 // Color que muestra la pantalla para un color de dibujo, con los tres registros que retoca el

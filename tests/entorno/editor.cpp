@@ -47,7 +47,7 @@ TEST(EntornoEditor, ElBotonDeElementoRecorreLosSieteElementos) {
     // En el elemento 4 (sin fondo) el boton de fondo no hace nada: ni caja ni color.
     guion += "key F2 4\nkey F5\nshot f4.png\n";
     // En el elemento 5 (fuente con la lista vacia) el boton de fuente no cambia ni dibuja nada.
-    guion += "key F2\nshot g5.png\nkey F3\nshot g5b.png\nkey Esc\n";
+    guion += "key F2\nshot g5.png\nkey F3\nshot g5b.png\n" + Sale();
     Resultado r = Ejecuta(dir, guion);
     ASSERT_EQ(r.estado, 0) << r.errores;
 
@@ -80,7 +80,8 @@ TEST(EntornoEditor, ElBotonDeElementoRecorreLosSieteElementos) {
 TEST(EntornoEditor, LaTramaCambiaLaMuestraYLaPosicionEsCompartida) {
     DirTemporal dir;
     Resultado r = Ejecuta(dir, "key F3\nshot t1.png\nkey F3\nshot t2.png\n"
-                               "key F2 7\nkey F3\nshot t3.png\nkey Esc\n");
+                               "key F2 7\nkey F3\nshot t3.png\n" +
+                                   Sale());
     ASSERT_EQ(r.estado, 0) << r.errores;
 
     // "Fondo Solido" en el color 1 del elemento 0; luego lineas horizontales.
@@ -104,7 +105,8 @@ TEST(EntornoEditor, LaTramaCambiaLaMuestraYLaPosicionEsCompartida) {
 TEST(EntornoEditor, ElSelectorDeColorEmpiezaEnCero) {
     DirTemporal dir;
     Resultado r = Ejecuta(dir, "key F4\nshot color.png\nkey Enter\nshot tras.png\n"
-                               "key F5\nkey c\nkey Esc\nkey Esc\n");
+                               "key F5\nkey c\nkey Esc\n" +
+                                   Sale());
     ASSERT_EQ(r.estado, 0) << r.errores;
 
     Imagen c = lee_png(dir / "color.png");
@@ -156,8 +158,7 @@ TEST(EntornoEditor, ElTamanoSoloSePideSiElElementoLoTiene) {
         DirTemporal dir;
         escribe_fichero(dir / Temas, FicheroRegistros(628, {tema}));
         // F6 en el elemento 0 no hace nada; en el 1 abre el campo del tamano.
-        Resultado r =
-            Ejecuta(dir, std::string("key F6\nkey F2\nkey F6\n") + k.teclas + "key Esc\n");
+        Resultado r = Ejecuta(dir, std::string("key F6\nkey F2\nkey F6\n") + k.teclas + Sale());
         ASSERT_EQ(r.estado, 0) << r.errores;
         std::string g = Registro0(lee_fichero(dir / Temas));
         ASSERT_EQ(g.size(), 628u);
@@ -174,8 +175,8 @@ TEST(EntornoEditor, LosColoresNuevosLleganAlMenuYALaPantallaDeFichas) {
     DirTemporal igual, dir;
     for (DirTemporal* d : {&igual, &dir}) {
         Resultado r = ejecuta(*d,
-                              "key M\nkey 6\n" + (d == &dir ? cambios : "") +
-                                  "key Esc\nshot menu.png\nkey G\nshot fichas.png\n",
+                              "key M\nkey 6\n" + (d == &dir ? cambios : "") + Sale() +
+                                  "shot menu.png\nkey G\nshot fichas.png\n",
                               "/BLINK");
         EXPECT_EQ(r.estado, 124) << r.errores;
     }

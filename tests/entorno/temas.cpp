@@ -27,7 +27,7 @@ Resultado EntraYSale(const DirTemporal& dir, const std::string& guion) {
 
 TEST(EntornoTemas, PrimeraEntradaCreaElTemaDesdeLaConfiguracion) {
     DirTemporal dir;
-    Resultado r = EntraYSale(dir, "key Esc\n");
+    Resultado r = EntraYSale(dir, Sale());
     ASSERT_EQ(r.estado, 0) << r.errores;
 
     std::string f = lee_fichero(dir / Temas);
@@ -57,7 +57,7 @@ TEST(EntornoTemas, ElTemaGuardadoGanaALaConfiguracion) {
                        Elemento(n[5], 8, 0, 0, 0, "fonts\\otra.fnt") +
                        Elemento(n[6], 11, 3, 8, 0, "fonts\\letrero.fnt");
     escribe_fichero(dir / Temas, FicheroRegistros(628, {tema}));
-    Resultado r = EntraYSale(dir, "shot tema.png\nkey Esc\n");
+    Resultado r = EntraYSale(dir, "shot tema.png\n" + Sale());
     ASSERT_EQ(r.estado, 0) << r.errores;
 
     // La muestra se pinta con el tema del fichero: fondo solido verde, barras azules.
@@ -82,7 +82,7 @@ TEST(EntornoTemas, ElTemaGuardadoGanaALaConfiguracion) {
 TEST(EntornoTemas, FicheroDeOtroTamanoTerminaConElMensajeDelMotor) {
     DirTemporal dir;
     escribe_fichero(dir / Temas, FicheroRegistros(669, {std::string(669, '\0')}));
-    Resultado r = EntraYSale(dir, "key Esc\n");
+    Resultado r = EntraYSale(dir, Sale());
     EXPECT_EQ(r.estado, 1);
     EXPECT_NE(r.salida.find("> Version de fich. incompatible_"), std::string::npos) << r.salida;
     // El fichero no se toca.
@@ -106,7 +106,7 @@ TEST(EntornoTemas, ValoresFueraDeRangoSeMuestranYEditanSinFallo) {
     std::string guion = "shot a.png\n";
     for (int i = 0; i < 7; i++)
         guion += "key F2\nkey F3\n";
-    guion += "key F8\nshot b.png\nkey Enter\nkey Esc\n";
+    guion += "key F8\nshot b.png\nkey Enter\n" + Sale();
     Resultado r = EntraYSale(dir, guion);
     ASSERT_EQ(r.estado, 0) << r.errores;
     EXPECT_TRUE(lee_png(dir / "b.png").valida());

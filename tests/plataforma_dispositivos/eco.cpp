@@ -118,6 +118,13 @@ int ProgramaPrincipal(int argc, char* argv[]) {
                 fprintf(stdprn, "linea %d\r\n", i);
                 kbhit();
             }
+        } else if (c == 'k') {
+            // Solo el teclado, sin leer el raton: un clic del guion no debe parar la entrada.
+            long t0 = reloj_dos();
+            while (!kbhit()) {
+            }
+            int k = getch();
+            printf("solo teclado %d tras %ld tics\n", k, reloj_dos() - t0);
         } else if (c == 'g') {
             // Modo 13h de la BIOS y vuelta.
             REGS r{};

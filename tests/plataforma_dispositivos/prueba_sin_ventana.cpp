@@ -55,6 +55,22 @@ TEST(SinVentana, ClicBajaHastaUnaLecturaYSubeEnLaSiguiente) {
               "tecla 113\nfin\n");
 }
 
+TEST(SinVentana, ClicQueNadieLeeSeSueltaAlSegundo) {
+    // Un programa que solo mira el teclado: el boton sube al segundo de tiempo virtual, el guion
+    // sigue, y la lectura siguiente del raton ya no ve ningun clic.
+    DirTemporal d;
+    Resultado r = eco(d, "key k\nclick 100 200\nkey z\nkey q\n");
+    EXPECT_EQ(r.estado, 0) << r.errores;
+    long tics = -1;
+    size_t p = r.salida.find("solo teclado 122 tras ");
+    ASSERT_NE(p, std::string::npos) << r.salida;
+    ASSERT_EQ(sscanf(r.salida.c_str() + p, "solo teclado 122 tras %ld", &tics), 1);
+    EXPECT_GE(tics, 18); // 1000 ms a 18,2 tics por segundo
+    EXPECT_LE(tics, 19);
+    EXPECT_EQ(r.salida.find("clic"), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("tecla 113\nfin\n"), std::string::npos) << r.salida;
+}
+
 TEST(SinVentana, RelojVirtualTicsHoraYSonido) {
     DirTemporal d;
     Resultado r = eco(d, "wait 5000\nkey t\nkey d\nkey t\nkey s\nkey q\n");

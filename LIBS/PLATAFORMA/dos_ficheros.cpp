@@ -297,7 +297,15 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
     char real[4] = {base, 'b', 0, 0};
     if (mas) real[2] = '+';
     FILE* f = fopen(ruta.c_str(), real);
-    if (!f || binario) return f;
+    if (!f) return nullptr;
+    // Linux deja abrir un directorio para leer (y "" es el de trabajo); el DOS no.
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fclose(f);
+        errno = EACCES;
+        return nullptr;
+    }
+    if (binario) return f;
 
     FlujoTexto* t = new FlujoTexto{f, false};
     cookie_io_functions_t funciones = {texto_lee, texto_escribe, texto_busca, texto_cierra};

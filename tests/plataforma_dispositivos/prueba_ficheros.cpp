@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
 #include <string>
 
 using escenario::DirTemporal;
@@ -76,6 +77,17 @@ TEST_F(Arboles, RutasSinMayusculasTrabajoYLuegoInstalacion) {
     EXPECT_EQ(dos_fopen("datos\\comun.cfg", "r+b"), nullptr);
     EXPECT_EQ(lee_fichero(instalacion / "systm/ALUMMP.img"), "instalacion");
     EXPECT_EQ(lee_fichero(instalacion / "datos/comun.cfg"), "de la instalacion");
+
+    // Un directorio no es un fichero: no se abre en ningun modo, tampoco la ruta vacia.
+    struct Directorio {
+        const char *ruta, *modo;
+    } directorios[] = {{"datos", "r"}, {"DATOS", "rb"},  {"systm", "r"},   {"", "r"},
+                       {".", "rb"},    {"datos\\", "r"}, {"datos", "r+b"}, {"datos", "a"}};
+    for (const Directorio& c : directorios) {
+        errno = 0;
+        EXPECT_EQ(dos_fopen(c.ruta, c.modo), nullptr) << "\"" << c.ruta << "\" " << c.modo;
+        EXPECT_NE(errno, 0) << c.ruta;
+    }
 }
 
 TEST_F(Arboles, ModoTextoTraduceCrLfYBinarioNo) {

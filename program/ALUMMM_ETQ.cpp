@@ -72,9 +72,7 @@ void ImprimeEtiquetas(void) {
         f = AbreSalidaImpresion();
         if (f == nullptr) return;
     } else {
-        if (Optar(1, "\xAD Prepare la impresora !", "Prepare y encienda la",
-                  "impresora, y pulse ACEPTAR", "cuando este lista...", (char*)0) == 0)
-            return;
+        if (PreguntaPreparaImpresora() == 0) return;
         while (Comprueba_Impresora() == 0) {
             if (Optar(1, "ERROR IMPRESORA", "Encienda la impresora",
                       "y pulse ACEPTAR para continuar", (char*)0) == 0)

@@ -102,3 +102,5 @@ double ConvierteReal(const char* texto);
 // Fichero de salida de los listados (Config.Impresora.PrintTo) en modo texto; nulo si no se
 // puede crear.
 FILE* AbreSalidaImpresion(void);
+// Pregunta "¡ Prepare la impresora !" antes de imprimir en ella: 1 ACEPTAR, 0 CANCELAR.
+int PreguntaPreparaImpresora(void);

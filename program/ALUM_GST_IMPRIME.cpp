@@ -22,6 +22,11 @@ FILE* AbreSalidaImpresion(void) {
     return dos_fopen(nombre, "w");
 }
 
+int PreguntaPreparaImpresora(void) {
+    return Optar(1, "\xAD Prepare la impresora !", "Prepare y encienda la",
+                 "impresora, y pulse ACEPTAR", "cuando este lista...", (char*)0);
+}
+
 void ImprimeCabeceraAlum(char como, FILE* file_out) {
     if (como == 1)
         fputs("Nombre y Apellidos               Direcci\xA2n                      Tel\x82"
@@ -94,9 +99,7 @@ void ImprimeFichaAAlum(void) {
         f = AbreSalidaImpresion();
         if (f == nullptr) return;
     } else {
-        if (Optar(1, "\xAD Prepare la impresora !", "Prepare y encienda la",
-                  "impresora, y pulse ACEPTAR", "cuando este lista...", (char*)0) == 0)
-            return;
+        if (PreguntaPreparaImpresora() == 0) return;
         f = stdprn;
     }
     const std::string h16(16, '\xC4'), h55(55, '\xC4'), h72(72, '\xC4');

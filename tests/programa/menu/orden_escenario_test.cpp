@@ -1,0 +1,139 @@
+// La orden "Ordenar por..." desde el menu sobre un registro de prueba, sin registro, y las lineas
+// del panel de estado con sus cifras.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fabrica.h"
+#include "ALUM_GST.h"
+#include "BDatos.h"
+#include "menu_comun.h"
+
+using escenario::DirTemporal;
+
+namespace {
+
+const char* const SALIR = "key Home\nkey Up\nkey Enter\n";
+
+AntiguosAlumnos Alumno(const char* nombre, const char* apellidos, int16_t oficina, double cuenta) {
+    AntiguosAlumnos a;
+    std::memset(&a, 0, sizeof a);
+    std::strncpy(a.Nombre, nombre, sizeof a.Nombre - 1);
+    std::strncpy(a.Apellidos, apellidos, sizeof a.Apellidos - 1);
+    a.CC.Oficina = oficina;
+    a.CC.NumCuenta = cuenta;
+    return a;
+}
+
+// Registro de prueba en datos\alum.dbf del directorio.
+void EscribeRegistro(const DirTemporal& dir) {
+    const AntiguosAlumnos fichas[] = {
+        Alumno("Andr\x82s", "Moreno", 30, 1), Alumno("ana", "Bravo", 20, 1),
+        Alumno("Ana", "Serrano", 40, 1),      Alumno("\xB5lvaro", "Alonso", 10, 1),
+        Alumno("Ana", "Castro", 50, 1),
+    };
+    dos_pon_directorios(dir.ruta, dir.ruta);
+    BDatos b;
+    ASSERT_EQ(0, b.AbrirReg("datos\\alum.dbf", 1337));
+    for (int i = 0; i < 5; i++)
+        ASSERT_EQ(0, b.InsReg(&fichas[i], i - 1, 1));
+    b.CerrarReg();
+}
+
+std::vector<std::string> Apellidos(const DirTemporal& dir) {
+    std::vector<std::string> v;
+    dos_pon_directorios(dir.ruta, dir.ruta);
+    BDatos b;
+    if (b.AbrirReg("datos\\alum.dbf", 1337) != 0) return v;
+    AntiguosAlumnos a;
+    for (long i = 0; i < b.Registros() && b.LeeReg(&a, i) == 0; i++)
+        v.push_back(a.Apellidos);
+    b.CerrarReg();
+    return v;
+}
+
+// Las primeras n letras de una linea del panel: puntos encendidos donde la fuente los tiene.
+void CompruebaLinea(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
+    std::string fuente =
+        escenario::lee_fichero(std::string(FUENTES_DIR) + "/instalacion/fonts/vent_msg.fnt");
+    ASSERT_EQ(4096u, fuente.size());
+    const unsigned encendido = 0xE3EBEF; // color 15 con su registro ajustado
+    for (size_t c = 0; c < n; c++) {
+        unsigned char letra = (unsigned char)texto[c % texto.size()];
+        for (int j = 0; j < 8; j++)
+            for (int b = 0; b < 8; b++) {
+                bool si = (unsigned char)fuente[16 * letra + j] & (0x80 >> b);
+                ASSERT_EQ(si ? encendido : 0u, im.pixel(30 + 8 * int(c) + b, y + j))
+                    << "'" << texto << "' letra " << c << " fila " << j;
+            }
+    }
+}
+
+} // namespace
+
+TEST(OrdenarMenu, PorNombreYPorCuentaDesdeElSubmenu) {
+    struct Caso {
+        const char* teclas;
+        std::vector<std::string> apellidos;
+    } casos[] = {
+        {"key O\nkey 1\n", {"Castro", "Serrano", "Moreno", "Bravo", "Alonso"}},
+        {"key O\nkey Down 4\nkey Enter\n", {"Alonso", "Bravo", "Moreno", "Serrano", "Castro"}},
+    };
+    for (const Caso& c : casos) {
+        DirTemporal dir;
+        EscribeRegistro(dir);
+        escenario::Resultado r = escenario::ejecuta(dir, std::string(c.teclas) + SALIR, "/BLINK");
+        ASSERT_EQ(0, r.estado) << r.errores;
+        EXPECT_EQ(c.apellidos, Apellidos(dir)) << c.teclas;
+    }
+}
+
+TEST(OrdenarMenu, SinRegistroNoSeTocaElDisco) {
+    DirTemporal dir;
+    escenario::Resultado r = escenario::ejecuta(
+        dir, "shot " + dir / "panel.png\nkey O\nkey 1\nkey O\nkey 5\n" + SALIR, "/BLINK");
+    ASSERT_EQ(0, r.estado) << r.errores;
+    EXPECT_FALSE(escenario::existe(dir / "datos/alum.dbf"));
+    escenario::Imagen im = escenario::lee_png(dir / "panel.png");
+    ASSERT_TRUE(im.valida());
+    CompruebaLinea(im, 330, "Existen 0 antiguos alumnos      ", 32);
+}
+
+TEST(OrdenarMenu, PanelDeEstadoConElRegistro) {
+    DirTemporal dir;
+    EscribeRegistro(dir);
+    escenario::Resultado r =
+        escenario::ejecuta(dir, "shot " + dir / "panel.png\n" + SALIR, "/BLINK");
+    ASSERT_EQ(0, r.estado) << r.errores;
+    escenario::Imagen im = escenario::lee_png(dir / "panel.png");
+    ASSERT_TRUE(im.valida());
+    CompruebaLinea(im, 330, "Existen 5 antiguos alumnos      ", 32);
+    CompruebaLinea(im, 338, " ", 32);
+    // datos\ tiene config.cfg (919) y el registro (245 + 5 x 1342): 7874 bytes, 7 Kb.
+    CompruebaLinea(im, 346, "Espacio ocup: 7 Kb de ", 22);
+}
+
+// Un registro de mas de 32767 antiguos alumnos se cuenta entero; el panel solo lee la cabecera.
+TEST(OrdenarMenu, PanelDeEstadoConRegistrosGrandes) {
+    const struct {
+        int32_t registros;
+        const char* linea; // las 32 letras de la ventana
+    } casos[] = {
+        {32767, "Existen 32767 antiguos alumnos  "},
+        {40000, "Existen 40000 antiguos alumnos  "},
+        {100000, "Existen 100000 antiguos alumnos "},
+    };
+    for (const auto& c : casos) {
+        DirTemporal dir;
+        escenario::escribe_fichero(dir / "datos/alum.dbf",
+                                   Cabecera(c.registros, c.registros, 1337));
+        escenario::Resultado r =
+            escenario::ejecuta(dir, "shot " + dir / "panel.png\n" + SALIR, "/BLINK");
+        ASSERT_EQ(0, r.estado) << r.errores;
+        escenario::Imagen im = escenario::lee_png(dir / "panel.png");
+        ASSERT_TRUE(im.valida());
+        CompruebaLinea(im, 330, c.linea, 32);
+    }
+}

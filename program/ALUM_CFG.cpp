@@ -99,6 +99,16 @@ static void CopiaRuta(char* destino, size_t m, const char* origen, size_t n) {
     std::memset(destino + l, 0, m - l);
 }
 
+// Devuelve una ruta del tema a su campo de la configuracion. El campo del tema es mas corto: si
+// trae lo mismo que se copio de la configuracion (la ruta cortada), el usuario no la cambio y la
+// configuracion se queda con su ruta entera.
+static void DevuelveRuta(char* destino, size_t m, const char* origen, size_t n) {
+    char copiada[sizeof(ELEMENTOS::Fuente)];
+    CopiaRuta(copiada, sizeof copiada, destino, m);
+    if (std::strncmp(copiada, origen, n) == 0) return;
+    CopiaRuta(destino, m, origen, n);
+}
+
 void TemaDesdeConfig() {
     ELEMENTOS* e = Tema.Elementos;
     e[0].Color = Config.FillBgC;
@@ -129,10 +139,10 @@ void ConfigDesdeTema() {
     Config.NumFg = e[3].Color;
     Config.NumBg = e[3].Fondo;
     Config.NumLn = e[4].Color;
-    CopiaRuta(Config.Prot_fnt, sizeof Config.Prot_fnt, e[5].Fuente, sizeof e[5].Fuente);
+    DevuelveRuta(Config.Prot_fnt, sizeof Config.Prot_fnt, e[5].Fuente, sizeof e[5].Fuente);
     Config.DigFg = e[6].Color;
     Config.DigBg = e[6].Fondo;
-    CopiaRuta(Config.Vent_msg, sizeof Config.Vent_msg, e[6].Fuente, sizeof e[6].Fuente);
+    DevuelveRuta(Config.Vent_msg, sizeof Config.Vent_msg, e[6].Fuente, sizeof e[6].Fuente);
 }
 
 void CargaTema() {

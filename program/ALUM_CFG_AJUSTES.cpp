@@ -157,7 +157,9 @@ void EditCFG(int Campo, int Item, char como) {
             break;
         }
         case 2: {
+            // A 0 empieza vacio, para que quepan las tres cifras que se tecleen.
             std::snprintf(buffer, sizeof buffer, "%d", Config.Impresora.Lineas);
+            if (Config.Impresora.Lineas == 0) buffer[0] = 0;
             if (!(InputCadenaG(buffer, 1, 3, cc, cf, c.x0, c.y0, c.x1, c.y1) >> 8)) {
                 // Tres cifras no caben siempre en el byte con signo: se queda en el mayor.
                 int v = std::atoi(buffer);
@@ -178,6 +180,7 @@ void EditCFG(int Campo, int Item, char como) {
             Config.TProtector = (char)(((unsigned char)Config.TProtector + 1) % 3);
         } else {
             std::snprintf(buffer, sizeof buffer, "%d", ParteEntera(Config.Protector));
+            if (ParteEntera(Config.Protector) == 0) buffer[0] = 0;
             if (!(InputCadenaG(buffer, 1, 4, cc, cf, c.x0, c.y0, c.x1, c.y1) >> 8))
                 Config.Protector = std::atof(buffer);
         }

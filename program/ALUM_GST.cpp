@@ -208,6 +208,7 @@ void EditItemAlum(char columna, int linea) {
     char buf[80];
     TextoCampo t;
     int lmax = 15;
+    bool cero = false; // un numero que vale 0
     switch (c) {
     case 5:
         snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Nombre));
@@ -229,6 +230,7 @@ void EditItemAlum(char columna, int linea) {
     case 10:
         snprintf(buf, sizeof buf, "%lu", (unsigned long)SAlum.CodPostal);
         lmax = 5;
+        cero = SAlum.CodPostal == 0;
         break;
     case 11:
         snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Telefono1));
@@ -239,20 +241,26 @@ void EditItemAlum(char columna, int linea) {
     case 13:
         snprintf(buf, sizeof buf, "%d", (int)SAlum.CC.Oficina);
         lmax = 4;
+        cero = SAlum.CC.Oficina == 0;
         break;
     case 14:
         snprintf(buf, sizeof buf, "%d", (int)SAlum.CC.Sucursal);
         lmax = 4;
+        cero = SAlum.CC.Sucursal == 0;
         break;
     case 15:
         snprintf(buf, sizeof buf, "%d", (int)SAlum.CC.DigControl);
         lmax = 2;
+        cero = SAlum.CC.DigControl == 0;
         break;
     case 16:
         snprintf(buf, sizeof buf, "%.0f", SAlum.CC.NumCuenta);
         lmax = 10;
+        cero = SAlum.CC.NumCuenta == 0.0;
         break;
     }
+    // Lo tecleado sigue al final del texto: con un "0" delante, la ultima cifra no cabria.
+    if (cero) buf[0] = 0;
     int r = InputCadenaG(buf, 0, lmax, Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1);
     if ((r >> 8) == 0) {
         switch (c) {

@@ -73,6 +73,15 @@ inline Resultado ejecuta(const DirTemporal& dir, const std::string& guion,
     return r;
 }
 
+// Pitidos del campo de entrada (440 Hz) que el programa anoto en su salida de errores.
+inline size_t pitidos(const std::string& errores) {
+    size_t n = 0;
+    for (size_t i = errores.find("sonido 440"); i != std::string::npos;
+         i = errores.find("sonido 440", i + 1))
+        n++;
+    return n;
+}
+
 // Una captura PNG en RGB.
 struct Imagen {
     int ancho = 0, alto = 0;

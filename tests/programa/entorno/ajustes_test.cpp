@@ -155,3 +155,29 @@ TEST(EntornoAjustes, EsperaDelProtectorSeMuestraYEditaEntera) {
     EXPECT_FALSE(MismaCaja(a, o, 541, 64, 629, 81));
     guarda_captura(d79 / "p.png", "entorno_pagina2.png");
 }
+
+// Por el programa entero: un numero a 0 se edita desde vacio y caben todas sus cifras.
+TEST(EntornoAjustes, NumerosACeroEmpiezanVacios) {
+    DirTemporal dir;
+    CONFIG c = ConfigPorOmision;
+    c.Impresora.Lineas = 0;
+    c.Protector = 0.0;
+    escribe_fichero(
+        dir / Configuracion,
+        FicheroRegistros(669, {std::string(reinterpret_cast<const char*>(&c), sizeof c)}));
+    Resultado r = ejecuta(dir,
+                          "key M\nkey 6\nkey Down 2\ntype 120\nkey Enter\n"
+                          "key F8\nkey Down\ntype 1200\nkey Enter\n" +
+                              Sale() + "key Home\nkey Up\nkey Enter\n",
+                          "/BLINK");
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    // Solo pitan los dos Intro que terminan.
+    EXPECT_EQ(pitidos(r.errores), 2u) << r.errores;
+    CONFIG g{};
+    std::string b = Registro0(lee_fichero(dir / Configuracion));
+    ASSERT_EQ(b.size(), sizeof g);
+    std::memcpy(&g, b.data(), sizeof g);
+    EXPECT_EQ(g.Impresora.Lineas, 120);
+    double protector = g.Protector;
+    EXPECT_EQ(protector, 1200.0);
+}

@@ -120,3 +120,38 @@ TEST(EntornoTemas, ValoresFueraDeRangoSeMuestranYEditanSinFallo) {
     EXPECT_EQ(conf.substr(578, 41), largo + '\0');
     EXPECT_EQ(conf[489], 2); // (7 + 1) modulo 3
 }
+
+// Por el programa entero: entrar en el editor y salir sin tocar nada deja la configuracion byte
+// a byte, tambien con rutas que no caben en el campo de 40 del tema; con un tema guardado que ya
+// traia esas rutas cortadas, igual.
+TEST(EntornoTemas, LasRutasLargasQueNoSeTocanVuelvenEnteras) {
+    CONFIG c = ConfigPorOmision;
+    std::string protector = "fonts\\" + std::string(59, 'p') + "\\protector.fnt"; // 79
+    std::string letrero = "fonts\\" + std::string(30, 'l') + "\\letrero.fnt";     // 47
+    std::memset(c.Prot_fnt, 0, sizeof c.Prot_fnt);
+    std::memcpy(c.Prot_fnt, protector.data(), protector.size());
+    std::memset(c.Vent_msg, 0, sizeof c.Vent_msg);
+    std::memcpy(c.Vent_msg, letrero.data(), letrero.size());
+    for (bool con_tema : {false, true}) {
+        DirTemporal dir;
+        escribe_fichero(dir / Configuracion, FicheroRegistros(669, {ConfigBytes(c)}));
+        if (con_tema) {
+            const auto& n = NombresElementos();
+            std::string tema = Campo("Combinaci\xA2n standard", 40) +
+                               Elemento(n[0], 11, 1, 0, 6, "") + Elemento(n[1], 3, 0, 63, 0, "") +
+                               Elemento(n[2], 3, 63, 4, 0, "") + Elemento(n[3], 3, 4, 0, 0, "") +
+                               Elemento(n[4], 1, 56, 0, 0, "") +
+                               Elemento(n[5], 8, 0, 0, 0, protector.substr(0, 39)) +
+                               Elemento(n[6], 11, 60, 56, 0, letrero.substr(0, 39));
+            escribe_fichero(dir / Temas, FicheroRegistros(628, {tema}));
+        }
+        Resultado r =
+            ejecuta(dir, "key M\nkey 6\n" + Sale() + "key Home\nkey Up\nkey Enter\n", "/BLINK");
+        ASSERT_EQ(r.estado, 0) << r.errores;
+        EXPECT_EQ(Registro0(lee_fichero(dir / Configuracion)), ConfigBytes(c)) << con_tema;
+        // El tema guarda lo que le cabe.
+        std::string guardado = Registro0(lee_fichero(dir / Temas));
+        ASSERT_EQ(guardado.size(), 628u);
+        EXPECT_EQ(guardado.substr(40 + 5 * 84 + 44, 40), Campo(protector.substr(0, 39), 40));
+    }
+}

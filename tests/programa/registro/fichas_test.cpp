@@ -47,7 +47,7 @@ TEST_F(Fichas, LetraEnElCampoCeroLlegaAlNombreEnMayusculaYLosNumerosSeConvierten
                      "type Garc\xC3\xAD"
                      "a\nkey Enter\n" // 6 Apellidos
                      "key Right 3\n"  // 7, 8 y 9 sin editar
-                     // Los numeros empiezan con su valor, 0: se borra antes de teclear.
+                     // Los numeros a 0 empiezan vacios: el Backspace de delante solo pita.
                      "key Backspace\ntype 41010\nkey Enter\n"      // 10 C.P.
                      "key Right 2\n"                               // 11, 12
                      "key Backspace\ntype 12\nkey Enter\n"         // 13 Oficina
@@ -194,6 +194,50 @@ TEST_F(Fichas, LetraEnLaLocalidadAbreSuEdicionEnMayuscula) {
     auto im = escenario::lee_png(dir / "cursor.png");
     ASSERT_TRUE(im.valida());
     EXPECT_EQ(9, CampoMarcado(im, 0));
+}
+
+// Por el programa entero: un numero a 0 se edita desde vacio, asi que caben todas sus cifras;
+// uno que no es 0 sigue editandose desde su valor.
+TEST_F(Fichas, NumerosACeroEmpiezanVaciosYLosDemasSiguenDesdeSuValor) {
+    // Los dos casos acaban en C.P. 41010, oficina 1234, sucursal 5678, D.C. 12 y la cuenta de
+    // diez cifras.
+    struct Caso {
+        const char* nombre;
+        uint32_t postal;
+        int16_t oficina, sucursal;
+        int8_t control;
+        double cuenta;
+        const char* teclas[5]; // C.P., Oficina, Sucursal, D.C., Cuenta
+    } casos[] = {
+        {"a cero", 0, 0, 0, 0, 0.0, {"41010", "1234", "5678", "12", "1234567890"}},
+        {"con valor", 41, 12, 5, 1, 12345678.0, {"010", "34", "678", "2", "90"}},
+    };
+    for (const Caso& c : casos) {
+        escenario::DirTemporal d;
+        AntiguosAlumnos a = Alumno("ANA");
+        a.CodPostal = c.postal;
+        a.CC.Oficina = c.oficina;
+        a.CC.Sucursal = c.sucursal;
+        a.CC.DigControl = c.control;
+        a.CC.NumCuenta = c.cuenta;
+        EscribeRegistro(d, {a});
+        std::string guion =
+            std::string("key G\nkey Right 10\ntype ") + c.teclas[0] + "\nkey Enter\nkey Right 2\n";
+        for (int k = 1; k < 5; k++)
+            guion += std::string("type ") + c.teclas[k] + "\nkey Enter\n";
+        auto r = escenario::ejecuta(d, guion + "key Esc\nkey Home\nkey Up\nkey Enter\n", "/BLINK");
+        ASSERT_EQ(0, r.estado) << c.nombre << r.errores;
+        // Solo pitan los cinco Intro que terminan: ninguna cifra se rechaza.
+        EXPECT_EQ(5u, escenario::pitidos(r.errores)) << c.nombre << r.errores;
+        auto v = LeeRegistro(d);
+        ASSERT_EQ(1u, v.size()) << c.nombre;
+        // Con + se compara una copia: los campos empaquetados no estan alineados.
+        EXPECT_EQ(41010u, +v[0].CodPostal) << c.nombre;
+        EXPECT_EQ(1234, +v[0].CC.Oficina) << c.nombre;
+        EXPECT_EQ(5678, +v[0].CC.Sucursal) << c.nombre;
+        EXPECT_EQ(12, +v[0].CC.DigControl) << c.nombre;
+        EXPECT_EQ(1234567890.0, +v[0].CC.NumCuenta) << c.nombre;
+    }
 }
 
 TEST_F(Fichas, AltaEnLaFila8PasaDePaginaYDejaElCursorEnElNombre) {

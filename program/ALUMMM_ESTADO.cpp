@@ -62,13 +62,25 @@ void MuestraDatos(void) {
     }
 }
 
-// Texto con la fecha del arranque y la hora de ahora.
-static void MensajeFechaHora(const struct time& t) {
+// Fecha y hora de ahora, de un mismo dia aunque la medianoche caiga entre las dos lecturas.
+static void LeeFechaHora(struct date* d, struct time* t) {
+    getdate(d);
+    gettime(t);
+    struct date despues;
+    getdate(&despues);
+    if (despues.da_day != d->da_day || despues.da_mon != d->da_mon ||
+        despues.da_year != d->da_year) {
+        *d = despues;
+        gettime(t);
+    }
+}
+
+// Texto con la fecha y la hora de ahora.
+static void MensajeFechaHora(const struct date& d, const struct time& t) {
     std::snprintf(Buffer, sizeof Buffer,
                   "Hoy es %02d-%02d-%02d y son las %02d:%02d   (Cualquier consulta en: "
                   "www.example.org/antiguos-alumnos)     ",
-                  int(FechaGestionActual.da_day), int(FechaGestionActual.da_mon),
-                  FechaGestionActual.da_year, int(t.ti_hour), int(t.ti_min));
+                  int(d.da_day), int(d.da_mon), d.da_year, int(t.ti_hour), int(t.ti_min));
 }
 
 int RatonVentas(void) {
@@ -84,9 +96,12 @@ int RatonVentas(void) {
             struct time t;
             gettime(&t);
             if (t.ti_hour != hora_anterior || t.ti_min != minuto_anterior) {
+                // Con el minuto se toma tambien la fecha: pasada la medianoche es otro dia.
+                struct date d;
+                LeeFechaHora(&d, &t);
                 hora_anterior = t.ti_hour;
                 minuto_anterior = t.ti_min;
-                MensajeFechaHora(t);
+                MensajeFechaHora(d, t);
             }
             Fuente_Amplia(Buffer, &MensajesLn);
         }

@@ -96,11 +96,18 @@ void DibujaMenuPrincipal(void) {
     MuestraDatos();
 }
 
+// Las cifras del panel se toman otra vez al volver de cada orden: pueden haber cambiado.
 void EjecutaModulo(void (*FuncionModulo)(void)) {
     CargaBotones(FicheroModulos);
     FuncionModulo();
     CargaBotones(FicheroMenu);
+    RecopilaDatos();
     DibujaMenuPrincipal();
+}
+
+static void ActualizaPanel(void) {
+    RecopilaDatos();
+    MuestraDatos();
 }
 
 int SubItem(int Sec, int NItem) {
@@ -251,7 +258,10 @@ int MenuPrincipal(void) {
             Imprime_Estaticos(92, FicheroMenu);
             k = SubItem(3, 5);
             PantallaGrafica(215, 50, 415, 230);
-            if (k >= 1 && k <= 5) OrdenaRegistro(k);
+            if (k >= 1 && k <= 5) {
+                OrdenaRegistro(k);
+                ActualizaPanel();
+            }
             break;
         case 4:
             PantallaGrafica(215, 200, 415, 310);
@@ -261,6 +271,7 @@ int MenuPrincipal(void) {
             if (k == 1) ListaNombres();
             if (k == 2) EjecutaModulo(ImprimeEtiquetas);
             if (k == 3) ListaBancos();
+            if (k == 1 || k == 3) ActualizaPanel();
             break;
         case 6:
             Ayuda();

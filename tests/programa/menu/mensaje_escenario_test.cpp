@@ -14,8 +14,8 @@ const char* const SALIR = "key Home\nkey Up\nkey Enter\n";
 const unsigned ENCENDIDO = escenario::color_ega(60); // DigFg
 const unsigned APAGADO = 0x616D79;                   // DigBg: el registro 56 ajustado
 
-std::string Texto(const char* hora) {
-    return std::string("Hoy es 02-03-2026 y son las ") + hora +
+std::string Texto(const char* hora, const char* fecha = "02-03-2026") {
+    return std::string("Hoy es ") + fecha + " y son las " + hora +
            "   (Cualquier consulta en: www.example.org/antiguos-alumnos)     ";
 }
 
@@ -61,4 +61,20 @@ TEST(Mensaje, AvanzaUnaColumnaPorTicConLaFechaYLaHora) {
     ASSERT_GE(k3, 0);
     EXPECT_GE(k3 - k2, 35);
     EXPECT_LE(k3 - k2, 40);
+}
+
+// Pasada la medianoche el mensaje dice el dia nuevo, no el del arranque, y sigue donde iba.
+TEST(Mensaje, PasadaLaMedianocheLlevaLaFechaNueva) {
+    DirTemporal dir;
+    escenario::Resultado r = escenario::ejecuta(
+        dir, "wait 500\nshot " + dir / "m1.png\nwait 3000\nshot " + dir / "m2.png\n" + SALIR,
+        "/BLINK", "2024-03-05 23:59:58");
+    ASSERT_EQ(0, r.estado) << r.errores;
+    int k1 = Desplazamiento(escenario::lee_png(dir / "m1.png"), Texto("23:59", "05-03-2024"));
+    int k2 = Desplazamiento(escenario::lee_png(dir / "m2.png"), Texto("00:00", "06-03-2024"));
+    ASSERT_GE(k1, 0);
+    ASSERT_GE(k2, 0);
+    EXPECT_GE(k2 - k1, 52);
+    EXPECT_LE(k2 - k1, 57);
+    escenario::guarda_captura(dir / "m2.png", "mensaje_medianoche.png");
 }

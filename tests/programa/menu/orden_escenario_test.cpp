@@ -115,6 +115,37 @@ TEST(OrdenarMenu, PanelDeEstadoConElRegistro) {
     CompruebaLinea(im, 346, "Espacio ocup: 7 Kb de ", 22);
 }
 
+// Las cifras del panel se toman otra vez al volver de cada modulo: dos fichas nuevas en la
+// pantalla de fichas, o el fichero de temas que crea el editor del entorno.
+TEST(OrdenarMenu, PanelDeEstadoAlVolverDeLosModulos) {
+    const struct {
+        std::string teclas;
+        const char* cuenta;
+        const char* espacio;
+    } casos[] = {
+        // config.cfg (919) y dos fichas (245 + 2 x 1342): 3848 bytes.
+        {"key G\nkey Ins\nkey Esc\n", "Existen 2 antiguos alumnos      ", "Espacio ocup: 3 Kb de "},
+        // config.cfg y themes.cfg (245 + 5 + 628): 1797 bytes.
+        {"key M\nkey 6\n" + menu::SaleDelEntorno(), "Existen 0 antiguos alumnos      ",
+         "Espacio ocup: 1 Kb de "},
+    };
+    for (const auto& c : casos) {
+        DirTemporal dir;
+        escenario::Resultado r = escenario::ejecuta(
+            dir, "shot " + dir / "antes.png\n" + c.teclas + "shot " + dir / "despues.png\n" + SALIR,
+            "/BLINK");
+        ASSERT_EQ(0, r.estado) << r.errores;
+        escenario::Imagen antes = escenario::lee_png(dir / "antes.png");
+        escenario::Imagen despues = escenario::lee_png(dir / "despues.png");
+        ASSERT_TRUE(antes.valida() && despues.valida());
+        CompruebaLinea(antes, 330, "Existen 0 antiguos alumnos      ", 32);
+        CompruebaLinea(antes, 346, "Espacio ocup: 0 Kb de ", 22);
+        CompruebaLinea(despues, 330, c.cuenta, 32);
+        CompruebaLinea(despues, 346, c.espacio, 22);
+        if (&c == &casos[0]) escenario::guarda_captura(dir / "despues.png", "menu_tras_fichas.png");
+    }
+}
+
 // Un registro de mas de 32767 antiguos alumnos se cuenta entero; el panel solo lee la cabecera.
 TEST(OrdenarMenu, PanelDeEstadoConRegistrosGrandes) {
     const struct {

@@ -7,8 +7,7 @@
 #include "BDatos_es.h"
 
 #include "dos_ficheros.h"
-
-#include <unistd.h>
+#include "sistema.h"
 
 #include <cstring>
 
@@ -218,7 +217,7 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
     // quita y deja el fichero como estaba, sin entradas movidas que reparar.
     int64_t longitud = bd_longitud(fd);
     if (!bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s))) {
-        if (s == T && ftruncate(fd, (off_t)longitud) != 0) {
+        if (s == T && !sis_trunca(fd, longitud)) {
             // Sin poder acortarlo solo queda mas largo de lo que dice la cabecera.
         }
         return Falla(BD_POSICION);

@@ -5,11 +5,8 @@
 // en memoria y escribiendo los huecos de vuelta: pocas llamadas al sistema y los mismos bytes
 // en el disco que entrada a entrada.
 #include "BDatos_es.h"
+#include "sistema.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -25,37 +22,15 @@ int64_t huecos_por_trozo(int64_t S) {
 } // namespace
 
 bool bd_lee(int fd, void* buf, size_t n, int64_t desp) {
-    if (desp < 0) return false;
-    char* p = static_cast<char*>(buf);
-    while (n > 0) {
-        ssize_t r = pread(fd, p, n, (off_t)desp);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= (size_t)r;
-        desp += r;
-    }
-    return true;
+    return sis_lee_en(fd, buf, n, desp);
 }
 
 bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp) {
-    if (desp < 0) return false;
-    const char* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t r = pwrite(fd, p, n, (off_t)desp);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= (size_t)r;
-        desp += r;
-    }
-    return true;
+    return sis_escribe_en(fd, buf, n, desp);
 }
 
 int64_t bd_longitud(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return -1;
-    return (int64_t)st.st_size;
+    return sis_longitud(fd);
 }
 
 bool bd_lee_entrada(int fd, int64_t S, int64_t k, BTree& e) {

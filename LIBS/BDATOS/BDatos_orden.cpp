@@ -11,8 +11,7 @@
 //   y la ultima posicion leida se calcula como la dejaria el orden original.
 #include "BDatos.h"
 #include "BDatos_es.h"
-
-#include <sys/mman.h>
+#include "sistema.h"
 
 #include <cstring>
 #include <new>
@@ -164,12 +163,9 @@ int BDatos::SortRegi(FuncionComparaReg fcmp, long izquierda, long derecha) {
     o.N = BDatosHeader.NRegistros;
     o.longitud = bd_longitud(o.fd);
     o.mapa = nullptr;
-    if (o.longitud > 0) {
-        void* m = mmap(nullptr, (size_t)o.longitud, PROT_READ | PROT_WRITE, MAP_SHARED, o.fd, 0);
-        if (m != MAP_FAILED) o.mapa = static_cast<char*>(m);
-    }
+    if (o.longitud > 0) o.mapa = sis_proyecta(o.fd, o.longitud);
     bool bien = ordena(o, izquierda, derecha);
-    if (o.mapa) munmap(o.mapa, (size_t)o.longitud);
+    sis_suelta_proyeccion(o.mapa, o.longitud);
     if (propios) {
         delete[] A;
         delete[] B;

@@ -1,14 +1,11 @@
 // Analisis, verificacion y plan de reparacion de un fichero de registros.
 #include "datos_fichero.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "BDatos_es.h"
+#include "sistema.h"
 
 namespace {
 
@@ -30,41 +27,41 @@ std::string clase_de_registro(int64_t S) {
 Analisis analiza(const std::string& ruta) {
     Analisis a;
     a.ruta = ruta;
-    int fd = open(ruta.c_str(), O_RDONLY);
+    int fd = sis_abre(ruta, SIS_SOLO_LEER);
     if (fd < 0) {
         a.motivo = std::string("no se puede abrir: ") + strerror(errno);
         return a;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    InfoFichero info;
+    if (!sis_info_fd(fd, info) || !info.normal) {
         a.motivo = "no es un fichero normal";
-        close(fd);
+        sis_cierra(fd);
         return a;
     }
     a.legible = true;
-    a.longitud = (int64_t)st.st_size;
+    a.longitud = info.longitud;
     if (a.longitud < BD_TAM_CABECERA) {
         a.motivo = "es más corto que la cabecera de un fichero de registros (" +
                    std::to_string(a.longitud) + " bytes de 245)";
-        close(fd);
+        sis_cierra(fd);
         return a;
     }
     if (!bd_lee(fd, &a.h, sizeof a.h, 0)) {
         a.legible = false;
         a.motivo = "no se pudo leer la cabecera";
-        close(fd);
+        sis_cierra(fd);
         return a;
     }
     if (a.h.VerHi != 1) {
         a.motivo =
             "su versión de formato es " + std::to_string((int)(unsigned char)a.h.VerHi) + " y no 1";
-        close(fd);
+        sis_cierra(fd);
         return a;
     }
     if (a.h.SizeReg < 0 || a.h.SizeReg > 65535) {
         a.motivo = "el tamaño de registro de la cabecera (" + std::to_string(a.h.SizeReg) +
                    ") no es posible";
-        close(fd);
+        sis_cierra(fd);
         return a;
     }
     a.es_registros = true;
@@ -77,7 +74,7 @@ Analisis analiza(const std::string& ruta) {
         a.es_registros = false;
         a.motivo = "no se pudieron leer las entradas de índice";
     }
-    close(fd);
+    sis_cierra(fd);
     return a;
 }
 

@@ -1,11 +1,7 @@
 // alumnos-datos: mira, verifica, repara, compacta, exporta e importa los ficheros de registros
 // del programa (datos/alum.dbf, datos/config.cfg, datos/themes.cfg) mientras no esta en marcha.
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +17,7 @@
 #include "datos_csv.h"
 #include "datos_fichero.h"
 #include "dos_ficheros.h"
+#include "sistema.h"
 
 namespace {
 
@@ -73,8 +70,7 @@ int uso(const std::string& m) {
 }
 
 bool existe(const std::string& ruta) {
-    struct stat st;
-    return stat(ruta.c_str(), &st) == 0;
+    return sis_existe(ruta);
 }
 
 // Texto de bytes de un fichero, visible: lo que no es ASCII imprimible va como \xNN.
@@ -116,18 +112,18 @@ bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string&
         error = "el nombre del fichero no vale para el programa: «" + nombre + "»";
         return false;
     }
-    char real[PATH_MAX];
-    if (!realpath(dir.c_str(), real)) {
+    std::string real = sis_ruta_real(dir);
+    if (real.empty()) {
         error = "no se encuentra el directorio " + dir + ": " + strerror(errno);
         return false;
     }
     dos_pon_directorios(real, "");
-    std::string esperada = std::string(real) + "/" + nombre;
+    std::string esperada = real + "/" + nombre;
     bool ya = existe(esperada);
     if (dos_ruta(nombre.c_str(), !ya) != esperada &&
-        dos_ruta(nombre.c_str(), !ya) != std::string(real) + "//" + nombre) {
-        error = "en " + std::string(real) + " hay otro fichero que solo se distingue de «" +
-                nombre + "» en las mayúsculas";
+        dos_ruta(nombre.c_str(), !ya) != real + "//" + nombre) {
+        error = "en " + real + " hay otro fichero que solo se distingue de «" + nombre +
+                "» en las mayúsculas";
         return false;
     }
     return true;
@@ -184,37 +180,35 @@ int orden_verifica(const std::string& ruta) {
 
 // Copia byte a byte, llevada al disco antes de volver.
 bool copia_fichero(const std::string& de, const std::string& a, std::string& error) {
-    int o = open(de.c_str(), O_RDONLY);
+    int o = sis_abre(de, SIS_SOLO_LEER);
     if (o < 0) {
         error = strerror(errno);
         return false;
     }
-    int d = open(a.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    int d = sis_abre(a, SIS_CREAR_NUEVO);
     if (d < 0) {
         error = strerror(errno);
-        close(o);
+        sis_cierra(o);
         return false;
     }
     std::vector<char> buf(1 << 20);
     bool bien = true;
     for (;;) {
-        ssize_t n = read(o, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
+        int64_t n = sis_lee(o, buf.data(), buf.size());
         if (n < 0) {
             bien = false;
             break;
         }
         if (n == 0) break;
-        if (!bd_escribe(d, buf.data(), (size_t)n, lseek(d, 0, SEEK_CUR)) ||
-            lseek(d, n, SEEK_CUR) < 0) {
+        if (!sis_escribe_todo(d, buf.data(), (size_t)n)) {
             bien = false;
             break;
         }
     }
-    if (bien && fsync(d) != 0) bien = false;
+    if (bien && !sis_sincroniza(d)) bien = false;
     if (!bien) error = strerror(errno);
-    close(o);
-    if (close(d) != 0) bien = false;
+    sis_cierra(o);
+    if (!sis_cierra(d)) bien = false;
     return bien;
 }
 
@@ -241,7 +235,7 @@ int orden_repara(const std::string& ruta) {
         printf("Ya había una copia %s.bak, que se conserva.\n", ruta.c_str());
     printf("Copia del fichero tal como estaba: %s\n", copia.c_str());
 
-    int fd = open(ruta.c_str(), O_RDWR);
+    int fd = sis_abre(ruta, SIS_LEER_ESCRIBIR);
     if (fd < 0) {
         fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", ruta.c_str(),
                 strerror(errno));
@@ -255,10 +249,10 @@ int orden_repara(const std::string& ruta) {
     h.NRegistros = r.N;
     h.NRegTotal = r.T;
     bien = bien && bd_escribe(fd, &h, sizeof h, 0);
-    if (bien && a.longitud != r.longitud) bien = ftruncate(fd, (off_t)r.longitud) == 0;
-    if (bien) bien = fsync(fd) == 0;
+    if (bien && a.longitud != r.longitud) bien = sis_trunca(fd, r.longitud);
+    if (bien) bien = sis_sincroniza(fd);
     int e = errno;
-    close(fd);
+    sis_cierra(fd);
     if (!bien) {
         fprintf(stderr, "alumnos-datos: fallo al escribir %s: %s; el original está en %s\n",
                 ruta.c_str(), strerror(e), copia.c_str());
@@ -308,11 +302,11 @@ int orden_compacta(const std::string& ruta) {
         fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), bd.cError);
         return PROBLEMAS;
     }
-    struct stat st;
-    stat(ruta.c_str(), &st);
+    InfoFichero info;
+    sis_info(ruta, info);
     printf("Compactado %s: %ld registros, %d huecos libres quitados, %lld -> %lld bytes.\n",
            ruta.c_str(), vivos, (int)(a.h.NRegTotal - a.h.NRegistros), (long long)a.longitud,
-           (long long)st.st_size);
+           (long long)info.longitud);
     return BIEN;
 }
 
@@ -347,9 +341,7 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
     }
     FILE* f = stdout;
     if (!salida.empty()) {
-        struct stat s1, s2;
-        if (stat(salida.c_str(), &s2) == 0 && stat(ruta.c_str(), &s1) == 0 &&
-            s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino)
+        if (sis_mismo_fichero(salida, ruta))
             return uso("la salida no puede ser el mismo fichero de registros");
         f = fopen(salida.c_str(), "wb");
         if (!f) {
@@ -358,7 +350,7 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
             return USO;
         }
     }
-    int fd = open(ruta.c_str(), O_RDONLY);
+    int fd = sis_abre(ruta, SIS_SOLO_LEER);
     if (fd < 0) {
         fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), strerror(errno));
         if (f != stdout) fclose(f);
@@ -378,7 +370,7 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
         std::string fila = fila_csv(r, separador) + "\r\n";
         bien = fwrite(fila.data(), 1, fila.size(), f) == fila.size();
     }
-    close(fd);
+    sis_cierra(fd);
     bien = fflush(f) == 0 && bien;
     if (f != stdout) bien = fclose(f) == 0 && bien;
     if (!bien) {

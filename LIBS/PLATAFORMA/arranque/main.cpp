@@ -4,13 +4,10 @@
 #include "dispositivo.h"
 #include "plataforma.h"
 #include "sin_ventana.h"
+#include "sistema.h"
 #include "ventana.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,20 +56,13 @@ const char* const AYUDA =
     exit(2);
 }
 
-std::string directorio_actual() {
-    char b[PATH_MAX];
-    if (!getcwd(b, sizeof b)) return ".";
-    return b;
-}
-
 std::string absoluta(const std::string& ruta, const std::string& base) {
-    if (ruta.empty() || ruta[0] == '/') return ruta;
+    if (ruta.empty() || sis_es_absoluta(ruta)) return ruta;
     return base + "/" + ruta;
 }
 
 bool es_directorio(const std::string& r) {
-    struct stat st;
-    return stat(r.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return sis_es_directorio(r);
 }
 
 bool crea_directorios(const std::string& ruta) {
@@ -82,7 +72,7 @@ bool crea_directorios(const std::string& ruta) {
         size_t j = ruta.find('/', i);
         if (j == std::string::npos) j = ruta.size();
         parcial = ruta.substr(0, j);
-        if (!parcial.empty() && !es_directorio(parcial) && mkdir(parcial.c_str(), 0777) != 0 &&
+        if (!parcial.empty() && !es_directorio(parcial) && !sis_crea_directorio(parcial) &&
             !es_directorio(parcial))
             return false;
         i = j + 1;
@@ -91,25 +81,18 @@ bool crea_directorios(const std::string& ruta) {
 }
 
 std::string directorio_por_omision() {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/alumnos";
-    const char* home = getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/alumnos";
+    return sis_directorio_datos() + "/alumnos";
 }
 
 // Arbol de instalacion: la variable, el de la compilacion, o instalacion/ junto al ejecutable.
 std::string directorio_instalacion() {
-    const char* e = getenv("ALUMNOS_INSTALACION");
-    if (e && *e) return e;
+    std::string e = sis_entorno("ALUMNOS_INSTALACION");
+    if (!e.empty()) return e;
 #ifdef ALUMNOS_INSTALACION
     if (es_directorio(ALUMNOS_INSTALACION)) return ALUMNOS_INSTALACION;
 #endif
-    char b[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
-    if (n > 0) {
-        b[n] = 0;
-        std::string d = b;
-        d = d.substr(0, d.rfind('/'));
+    std::string d = sis_directorio_ejecutable();
+    if (!d.empty()) {
         for (const char* rel : {"/instalacion", "/../instalacion", "/../share/alumnos"})
             if (es_directorio(d + rel)) return d + rel;
     }
@@ -143,7 +126,7 @@ bool valor(int argc, char* argv[], int& i, const char* op, std::string& v) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    std::string inicio = directorio_actual();
+    std::string inicio = sis_directorio_actual();
     std::string dir, guion, hora, escala_txt, impresora;
     bool sin_ventana = false, hay_guion = false, hay_hora = false, hay_impresora = false;
     bool en_bruto = false;
@@ -219,7 +202,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    if (chdir(dir.c_str()) != 0) {
+    if (!sis_cambia_directorio(dir)) {
         fprintf(stderr, "alumnos: no se puede entrar en %s: %s\n", dir.c_str(), strerror(errno));
         return 2;
     }
@@ -233,7 +216,7 @@ int main(int argc, char* argv[]) {
     }
     // Un fichero que llega al limite de tamano (ulimit -f) debe dar un error de escritura que el
     // programa vea, no matar el proceso a medias.
-    signal(SIGXFSZ, SIG_IGN);
+    sis_errores_sin_senales();
     impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto);
 
     if (sin_ventana)

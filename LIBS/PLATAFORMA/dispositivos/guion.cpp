@@ -3,8 +3,7 @@
 
 #include "dos_cp850.h"
 #include "pantalla.h"
-
-#include <sys/stat.h>
+#include "sistema.h"
 
 #include <cerrno>
 #include <climits>
@@ -190,9 +189,8 @@ bool guion_lee(const std::string& ruta, const std::string& base, std::vector<Ord
     for (const OrdenGuion& o : ordenes) {
         if (o.tipo != OrdenGuion::CAPTURA) continue;
         std::string dir = o.fichero.substr(0, o.fichero.rfind('/'));
-        struct stat st;
         if (dir.empty()) dir = "/";
-        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (!sis_es_directorio(dir)) {
             error =
                 ruta + ":" + std::to_string(o.linea) + ": no existe el directorio de " + o.fichero;
             ordenes.clear();

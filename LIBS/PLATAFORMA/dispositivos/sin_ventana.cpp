@@ -5,6 +5,7 @@
 
 #include "captura.h"
 #include "dispositivo.h"
+#include "sistema.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,8 +119,7 @@ int64_t milisegundos(void) {
 }
 
 void hora_local(struct tm* tm, int* centesimas) {
-    time_t t = estado.inicio + time_t(estado.ms / 1000);
-    gmtime_r(&t, tm);
+    sis_hora_utc(int64_t(estado.inicio) + estado.ms / 1000, *tm);
     if (centesimas) *centesimas = int((estado.ms % 1000) / 10);
 }
 
@@ -162,6 +162,6 @@ bool sin_ventana_hora(const char* texto, time_t* inicio) {
     tm.tm_hour = h;
     tm.tm_min = mi;
     tm.tm_sec = s;
-    *inicio = timegm(&tm);
+    *inicio = time_t(sis_segundos_utc(tm));
     return true;
 }

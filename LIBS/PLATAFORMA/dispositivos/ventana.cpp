@@ -8,10 +8,9 @@
 #include "dos_cp850.h"
 #include "grafico.h"
 #include "pantalla.h"
+#include "sistema.h"
 
 #include <SDL.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -436,8 +435,7 @@ bool controlador_invisible_no_pedido() {
     const char* actual = SDL_GetCurrentVideoDriver();
     if (!actual) return false;
     if (strcmp(actual, "offscreen") != 0 && strcmp(actual, "dummy") != 0) return false;
-    const char* pedido = getenv("SDL_VIDEODRIVER");
-    return !pedido || strstr(pedido, actual) == nullptr;
+    return sis_entorno("SDL_VIDEODRIVER").find(actual) == std::string::npos;
 }
 
 void bucle_ventana(std::promise<bool>* listo) {
@@ -542,10 +540,9 @@ void lee_terminal() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 1) <= 0) return;
+    if (!sis_hay_entrada(SIS_ENTRADA, 1)) return;
     unsigned char c;
-    ssize_t n = read(STDIN_FILENO, &c, 1);
+    int64_t n = sis_lee(SIS_ENTRADA, &c, 1);
     if (n <= 0) {
         fin = true;
         mete(13, 28); // sin mas entrada: un Intro, para que una pregunta no espere siempre
@@ -575,12 +572,9 @@ int64_t milisegundos() {
 }
 
 void hora_local(struct tm* tm, int* centesimas) {
-    auto ahora = std::chrono::system_clock::now();
-    time_t t = std::chrono::system_clock::to_time_t(ahora);
-    localtime_r(&t, tm);
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count();
-    if (centesimas) *centesimas = int((ms % 1000) / 10);
+    int c;
+    sis_ahora(*tm, c);
+    if (centesimas) *centesimas = c;
 }
 
 int lee_botones() {

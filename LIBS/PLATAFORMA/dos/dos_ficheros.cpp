@@ -1,11 +1,6 @@
-// Servicios de ficheros, disco y directorio del DOS sobre POSIX.
+// Servicios de ficheros, disco y directorio del DOS sobre los del sistema.
 #include "dos_ficheros.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
+#include "sistema.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,8 +25,8 @@ std::string& trabajo_global() {
 
 std::string& instalacion_global() {
     static std::string d = [] {
-        const char* e = getenv("ALUMNOS_INSTALACION");
-        return std::string(e && *e ? e : ALUMNOS_INSTALACION);
+        std::string e = sis_entorno("ALUMNOS_INSTALACION");
+        return e.empty() ? std::string(ALUMNOS_INSTALACION) : e;
     }();
     return d;
 }
@@ -46,11 +41,6 @@ bool iguales_sin_mayusculas(const std::string& a, const char* b) {
         if (x != y) return false;
     }
     return true;
-}
-
-bool existe(const std::string& ruta) {
-    struct stat st;
-    return stat(ruta.c_str(), &st) == 0;
 }
 
 // Trocea una ruta del DOS: fuera la unidad ("C:"), barras invertidas a '/', sin componentes vacios.
@@ -81,13 +71,12 @@ bool resuelve(const std::string& base, const std::vector<std::string>& partes,
     bool todo = true;
     for (const std::string& c : partes) {
         std::string candidata = ruta + "/" + c;
-        if (todo && !existe(candidata)) {
+        if (todo && !sis_existe(candidata)) {
             bool hallado = false;
-            if (DIR* d = opendir(ruta.c_str())) {
-                std::vector<std::string> nombres;
-                while (struct dirent* e = readdir(d))
-                    if (iguales_sin_mayusculas(c, e->d_name)) nombres.push_back(e->d_name);
-                closedir(d);
+            std::vector<std::string> todos, nombres;
+            if (sis_lista_directorio(ruta, todos)) {
+                for (const std::string& n : todos)
+                    if (iguales_sin_mayusculas(c, n.c_str())) nombres.push_back(n);
                 if (!nombres.empty()) {
                     // Con varios que solo difieren en mayusculas, siempre el mismo.
                     std::sort(nombres.begin(), nombres.end());
@@ -131,7 +120,7 @@ struct FlujoTexto {
     bool fin; // se leyo Ctrl-Z, el final de un texto del DOS
 };
 
-ssize_t texto_lee(void* c, char* buf, size_t n) {
+int64_t texto_lee(void* c, char* buf, size_t n) {
     FlujoTexto* t = static_cast<FlujoTexto*>(c);
     size_t i = 0;
     while (i < n && !t->fin) {
@@ -152,24 +141,24 @@ ssize_t texto_lee(void* c, char* buf, size_t n) {
         buf[i++] = (char)ch;
     }
     if (i == 0 && ferror(t->f)) return -1;
-    return (ssize_t)i;
+    return (int64_t)i;
 }
 
-ssize_t texto_escribe(void* c, const char* buf, size_t n) {
+int64_t texto_escribe(void* c, const char* buf, size_t n) {
     FlujoTexto* t = static_cast<FlujoTexto*>(c);
     for (size_t i = 0; i < n; i++) {
-        if (buf[i] == '\n' && putc('\r', t->f) == EOF) return i ? (ssize_t)i : -1;
-        if (putc((unsigned char)buf[i], t->f) == EOF) return i ? (ssize_t)i : -1;
+        if (buf[i] == '\n' && putc('\r', t->f) == EOF) return i ? (int64_t)i : -1;
+        if (putc((unsigned char)buf[i], t->f) == EOF) return i ? (int64_t)i : -1;
     }
     // Sin memoria intermedia propia: cada escritura llega al fichero como en el DOS.
     if (fflush(t->f) != 0) return -1;
-    return (ssize_t)n;
+    return (int64_t)n;
 }
 
-int texto_busca(void* c, off64_t* pos, int desde) {
+int texto_busca(void* c, int64_t* pos, int desde) {
     FlujoTexto* t = static_cast<FlujoTexto*>(c);
-    if (fseeko(t->f, (off_t)*pos, desde) != 0) return -1;
-    off_t p = ftello(t->f);
+    if (!sis_situa_flujo(t->f, *pos, desde)) return -1;
+    int64_t p = sis_posicion_flujo(t->f);
     if (p < 0) return -1;
     t->fin = false;
     *pos = p;
@@ -250,9 +239,9 @@ bool cabe_en_8_3(const std::string& n) {
            n.find('.', punto + 1) == std::string::npos;
 }
 
-void fecha_hora_dos(time_t t, unsigned short& fecha, unsigned short& hora) {
+void fecha_hora_dos(int64_t t, unsigned short& fecha, unsigned short& hora) {
     struct tm tm;
-    localtime_r(&t, &tm);
+    sis_hora_local(t, tm);
     int anio = tm.tm_year + 1900 - 1980;
     if (anio < 0) anio = 0;
     if (anio > 127) anio = 127;
@@ -299,8 +288,8 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
     FILE* f = fopen(ruta.c_str(), real);
     if (!f) return nullptr;
     // Linux deja abrir un directorio para leer (y "" es el de trabajo); el DOS no.
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    InfoFichero info;
+    if (sis_info_fd(fileno(f), info) && info.directorio) {
         fclose(f);
         errno = EACCES;
         return nullptr;
@@ -308,11 +297,11 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
     if (binario) return f;
 
     FlujoTexto* t = new FlujoTexto{f, false};
-    cookie_io_functions_t funciones = {texto_lee, texto_escribe, texto_busca, texto_cierra};
+    FuncionesFlujo funciones = {texto_lee, texto_escribe, texto_busca, texto_cierra};
     const char* modo_cookie = base == 'r'   ? (mas ? "r+" : "r")
                               : base == 'w' ? (mas ? "w+" : "w")
                                             : (mas ? "a+" : "a");
-    FILE* flujo = fopencookie(t, modo_cookie, funciones);
+    FILE* flujo = sis_flujo_propio(t, modo_cookie, funciones);
     if (!flujo) {
         fclose(f);
         delete t;
@@ -331,7 +320,7 @@ int dos_access(const char* ruta_dos, int modo) {
         errno = ENOENT;
         return -1;
     }
-    return access(r.c_str(), modo & 6) == 0 ? 0 : -1;
+    return sis_permite(r, (modo & 4) != 0, (modo & 2) != 0) ? 0 : -1;
 }
 
 int chsize(int descriptor, long tamano) {
@@ -339,37 +328,37 @@ int chsize(int descriptor, long tamano) {
         errno = EINVAL;
         return -1;
     }
-    return ftruncate(descriptor, (off_t)tamano) == 0 ? 0 : -1;
+    return sis_trunca(descriptor, tamano) ? 0 : -1;
 }
 
 int dos_remove(const char* ruta_dos) {
     std::string r = ruta_para_crear(ruta_dos);
-    struct stat st;
-    if (stat(r.c_str(), &st) != 0) return -1;
-    if (S_ISDIR(st.st_mode)) {
+    InfoFichero info;
+    if (!sis_info(r, info)) return -1;
+    if (info.directorio) {
         errno = EACCES;
         return -1;
     }
-    return unlink(r.c_str()) == 0 ? 0 : -1;
+    return sis_borra(r) ? 0 : -1;
 }
 
 int dos_rename(const char* antigua, const char* nueva) {
     std::string a = ruta_para_crear(antigua), n = ruta_para_crear(nueva);
     // Como en el DOS, no se renombra encima de un fichero que ya existe.
-    if (!existe(a)) {
+    if (!sis_existe(a)) {
         errno = ENOENT;
         return -1;
     }
-    if (existe(n) && a != n) {
+    if (sis_existe(n) && a != n) {
         errno = EACCES;
         return -1;
     }
-    return rename(a.c_str(), n.c_str()) == 0 ? 0 : -1;
+    return sis_renombra(a, n) ? 0 : -1;
 }
 
 int dos_mkdir(const char* ruta_dos) {
     std::string r = ruta_para_crear(ruta_dos);
-    return mkdir(r.c_str(), 0777) == 0 ? 0 : -1;
+    return sis_crea_directorio(r) ? 0 : -1;
 }
 
 int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo) {
@@ -401,36 +390,34 @@ int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo) {
 
     Busqueda* s = new Busqueda{{}, 0};
     if (hallado) {
-        if (DIR* d = opendir(directorio.c_str())) {
-            while (struct dirent* e = readdir(d)) {
-                std::string nombre = e->d_name;
-                if (nombre == "." || nombre == "..") continue;
+        std::vector<std::string> nombres;
+        if (sis_lista_directorio(directorio, nombres)) {
+            for (const std::string& nombre : nombres) {
                 if (!cabe_en_8_3(nombre) || !coincide_patron(patron, nombre)) continue;
                 std::string completa = directorio + "/" + nombre;
-                struct stat st;
-                if (stat(completa.c_str(), &st) != 0) continue;
+                InfoFichero info;
+                if (!sis_info(completa, info)) continue;
                 int attr = 0;
-                if (S_ISDIR(st.st_mode))
+                if (info.directorio)
                     attr = FA_DIREC;
-                else if (S_ISREG(st.st_mode))
+                else if (info.normal)
                     attr = FA_ARCH;
                 else
                     attr = FA_SYSTEM; // dispositivos y demas: no son ficheros normales
                 if (nombre[0] == '.') attr |= FA_HIDDEN;
-                if (access(completa.c_str(), W_OK) != 0) attr |= FA_RDONLY;
+                if (!sis_permite(completa, false, true)) attr |= FA_RDONLY;
                 // Los ficheros normales (y los de solo lectura o archivo) salen siempre; los
                 // directorios, ocultos y de sistema solo si el atributo los pide.
                 if ((attr & (FA_DIREC | FA_HIDDEN | FA_SYSTEM)) & ~atributo) continue;
                 ffblk b;
                 memset(&b, 0, sizeof b);
                 b.ff_attrib = (char)attr;
-                fecha_hora_dos(st.st_mtime, b.ff_fdate, b.ff_ftime);
-                b.ff_fsize = (long)st.st_size;
+                fecha_hora_dos(info.modificado, b.ff_fdate, b.ff_ftime);
+                b.ff_fsize = (long)info.longitud;
                 for (size_t i = 0; i < nombre.size(); i++)
                     b.ff_name[i] = mayuscula(nombre[i]);
                 s->hallados.push_back(b);
             }
-            closedir(d);
         }
     }
     // Orden fijo, para que dos ejecuciones iguales vean lo mismo.
@@ -486,11 +473,10 @@ void getdfree(unsigned char unidad, struct dfree* libre) {
     }
     const unsigned long grupo = 64ul * 512ul;
     unsigned long long libres = 0, total = 0;
-    struct statvfs sv;
-    if (statvfs(trabajo_global().c_str(), &sv) == 0) {
-        unsigned long long bloque = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
-        libres = (unsigned long long)sv.f_bavail * bloque / grupo;
-        total = (unsigned long long)sv.f_blocks * bloque / grupo;
+    int64_t bytes_libres, bytes_total;
+    if (sis_espacio(trabajo_global(), bytes_libres, bytes_total)) {
+        libres = (unsigned long long)bytes_libres / grupo;
+        total = (unsigned long long)bytes_total / grupo;
     }
     libre->df_avail = (unsigned)std::min<unsigned long long>(libres, 65535);
     libre->df_total = (unsigned)std::min<unsigned long long>(total, 65535);

@@ -4,6 +4,7 @@
 #include "bios.h"
 #include "dispositivo.h"
 #include "pantalla.h"
+#include "sistema.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,12 +38,9 @@ void memoria_tono(int) {}
 void memoria_cierra(void) {}
 
 void hora_real(struct tm* tm, int* centesimas) {
-    auto ahora = std::chrono::system_clock::now();
-    time_t t = std::chrono::system_clock::to_time_t(ahora);
-    localtime_r(&t, tm);
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count();
-    if (centesimas) *centesimas = int((ms % 1000) / 10);
+    int c;
+    sis_ahora(*tm, c);
+    if (centesimas) *centesimas = c;
 }
 
 const Dispositivo en_memoria = {"memoria",       memoria_abre,         memoria_espera,

@@ -8,17 +8,9 @@
 #include "dos_cp850.h"
 #include "sistema.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -32,126 +24,76 @@ struct Impresora {
     bool configurada = false;
     std::string orden;
     bool en_bruto = false;
-    pid_t pid = -1;                // trabajo en curso
-    int tubo = -1;                 // su entrada estandar
-    bool escrito = false;          // el trabajo ya recibio bytes
-    int64_t ultimo_byte = 0;       // milisegundos del dispositivo en la ultima escritura
-    std::vector<pid_t> pendientes; // trabajos cerrados que aun no habian terminado
+    Proceso trabajo;                 // trabajo en curso (id -1 sin trabajo)
+    bool escrito = false;            // el trabajo ya recibio bytes
+    int64_t ultimo_byte = 0;         // milisegundos del dispositivo en la ultima escritura
+    std::vector<Proceso> pendientes; // trabajos cerrados que aun no habian terminado
 };
 
 Impresora imp;
 
 void recoge_pendientes(void) {
     for (size_t i = 0; i < imp.pendientes.size();) {
-        if (waitpid(imp.pendientes[i], nullptr, WNOHANG) != 0)
+        FinProceso fin;
+        if (sis_espera(imp.pendientes[i], 0, fin))
             imp.pendientes.erase(imp.pendientes.begin() + long(i));
         else
             i++;
     }
 }
 
-// Espera a que termine pid como mucho ms milisegundos; -1 si sigue vivo, si no su estado.
-int espera_hijo(pid_t pid, int ms) {
-    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        int st = 0;
-        pid_t r = waitpid(pid, &st, WNOHANG);
-        if (r == pid) return st;
-        if (r < 0 && errno != EINTR) return 0;
-        if (std::chrono::steady_clock::now() >= limite) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 bool trabajo_vivo(void) {
-    if (imp.pid < 0) return false;
-    int st;
-    if (waitpid(imp.pid, &st, WNOHANG) == 0) return true;
+    if (imp.trabajo.id < 0) return false;
+    FinProceso fin;
+    if (!sis_espera(imp.trabajo, 0, fin)) return true;
     // Murio sin que se lo pidieramos: se descarta el trabajo.
-    if (imp.tubo >= 0) close(imp.tubo);
-    imp.tubo = -1;
-    imp.pid = -1;
+    sis_cierra_entrada(imp.trabajo);
     imp.escrito = false;
     return false;
 }
 
-// Arranca la orden con /bin/sh -c y una tuberia a su entrada. Su salida va a la de errores
-// para no mezclarse con la pantalla de texto.
+// Arranca la orden con una tuberia a su entrada. Su salida va a la de errores para no mezclarse
+// con la pantalla de texto.
 bool arranca(void) {
-    int t[2];
-    if (pipe2(t, O_CLOEXEC) != 0) return false;
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(t[0]);
-        close(t[1]);
-        return false;
-    }
-    if (pid == 0) {
-        dup2(t[0], STDIN_FILENO);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        closefrom(3);
-        signal(SIGPIPE, SIG_DFL);
-        execl("/bin/sh", "sh", "-c", imp.orden.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    close(t[0]);
-    imp.pid = pid;
-    imp.tubo = t[1];
+    if (!sis_lanza(imp.orden, "", imp.trabajo)) return false;
     imp.escrito = false;
     return true;
 }
 
 void cierra_trabajo(bool matar) {
-    if (imp.pid < 0) return;
-    if (imp.tubo >= 0) close(imp.tubo);
-    imp.tubo = -1;
-    if (matar) kill(imp.pid, SIGTERM);
+    if (imp.trabajo.id < 0) return;
+    sis_cierra_entrada(imp.trabajo);
+    if (matar) sis_termina(imp.trabajo);
     // Las ordenes de impresion terminan en seguida; una que no, se recoge mas tarde.
-    if (espera_hijo(imp.pid, 5000) < 0) imp.pendientes.push_back(imp.pid);
-    imp.pid = -1;
+    FinProceso fin;
+    if (!sis_espera(imp.trabajo, 5000, fin)) imp.pendientes.push_back(imp.trabajo);
+    imp.trabajo = Proceso();
     imp.escrito = false;
 }
 
-ssize_t flujo_escribe(void*, const char* buf, size_t n) {
-    if (!imp.configurada) return ssize_t(n); // sin impresora: los bytes no van a ninguna parte
-    if (!trabajo_vivo() && !arranca()) return ssize_t(n);
+int64_t flujo_escribe(void*, const char* buf, size_t n) {
+    if (!imp.configurada) return int64_t(n); // sin impresora: los bytes no van a ninguna parte
+    if (!trabajo_vivo() && !arranca()) return int64_t(n);
     std::string bytes(buf, n);
     if (!imp.en_bruto) bytes = cp850_a_utf8(bytes);
-    if (!sis_escribe_todo(imp.tubo, bytes.data(), bytes.size())) {
+    if (!sis_escribe_todo(imp.trabajo.entrada, bytes.data(), bytes.size())) {
         // La orden murio: el trabajo se pierde, sin colgarse ni caerse.
         cierra_trabajo(false);
-        return ssize_t(n);
+        return int64_t(n);
     }
     imp.escrito = true;
     imp.ultimo_byte = dispositivo_actual->milisegundos();
-    return ssize_t(n);
-}
-
-// lp en el PATH.
-bool hay_lp(void) {
-    const char* path = getenv("PATH");
-    if (!path) return false;
-    std::string p = path;
-    size_t i = 0;
-    while (i <= p.size()) {
-        size_t j = p.find(':', i);
-        if (j == std::string::npos) j = p.size();
-        std::string d = p.substr(i, j - i);
-        if (d.empty()) d = ".";
-        if (access((d + "/lp").c_str(), X_OK) == 0) return true;
-        i = j + 1;
-    }
-    return false;
+    return int64_t(n);
 }
 
 } // namespace
 
 void impresora_configura(const char* orden, bool en_bruto) {
-    signal(SIGPIPE, SIG_IGN);
+    sis_errores_sin_senales();
     imp.en_bruto = en_bruto;
     if (orden) {
         imp.orden = orden;
-    } else if (hay_lp()) {
+    } else if (sis_hay_orden("lp")) {
         imp.orden = "lp";
     } else {
         imp.orden.clear();
@@ -161,8 +103,8 @@ void impresora_configura(const char* orden, bool en_bruto) {
 
 FILE* flujo_impresora(void) {
     static FILE* f = [] {
-        cookie_io_functions_t fn = {nullptr, flujo_escribe, nullptr, nullptr};
-        FILE* s = fopencookie(nullptr, "w", fn);
+        FuncionesFlujo fn = {nullptr, flujo_escribe, nullptr, nullptr};
+        FILE* s = sis_flujo_propio(nullptr, "w", fn);
         if (s) setvbuf(s, nullptr, _IONBF, 0);
         return s;
     }();
@@ -178,13 +120,15 @@ void impresora_termina_trabajo(void) {
 }
 
 void impresora_espera_todo(void) {
-    if (imp.pid >= 0) {
+    if (imp.trabajo.id >= 0) {
         fflush(flujo_impresora());
         // Un trabajo abierto sin bytes (se miro el estado y no se imprimio) no se manda.
         cierra_trabajo(!imp.escrito);
     }
-    for (pid_t p : imp.pendientes)
-        espera_hijo(p, 2000);
+    for (Proceso& p : imp.pendientes) {
+        FinProceso fin;
+        sis_espera(p, 2000, fin);
+    }
     imp.pendientes.clear();
 }
 
@@ -197,10 +141,8 @@ int biosprint(int cmd, int abyte, int port) {
     if (trabajo_vivo()) return LISTA;
     if (!arranca()) return NO_LISTA;
     // Una orden que no puede ejecutarse (no existe, falla al empezar) muere en seguida.
-    int st = espera_hijo(imp.pid, 100);
-    if (st < 0) return LISTA;
-    imp.pid = -1;
-    if (imp.tubo >= 0) close(imp.tubo);
-    imp.tubo = -1;
-    return (WIFEXITED(st) && WEXITSTATUS(st) == 0) ? LISTA : NO_LISTA;
+    FinProceso fin;
+    if (!sis_espera(imp.trabajo, 100, fin)) return LISTA;
+    sis_cierra_entrada(imp.trabajo);
+    return (!fin.por_senal && fin.estado == 0) ? LISTA : NO_LISTA;
 }

@@ -1,9 +1,51 @@
-// El sistema operativo en POSIX (Linux).
+// El sistema operativo en POSIX (Linux): cumple sistema.h.
 #include "sistema.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+// ---- Ficheros ----
+
+int sis_abre(const std::string& ruta, ModoApertura modo) {
+    switch (modo) {
+    case SIS_SOLO_LEER:
+        return open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    case SIS_LEER_ESCRIBIR:
+        return open(ruta.c_str(), O_RDWR | O_CLOEXEC);
+    case SIS_CREAR_NUEVO:
+        return open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
+    errno = EINVAL;
+    return -1;
+}
+
+bool sis_cierra(int fd) {
+    return close(fd) == 0;
+}
+
+int64_t sis_lee(int fd, void* buf, size_t n) {
+    for (;;) {
+        ssize_t r = read(fd, buf, n);
+        if (r < 0 && errno == EINTR) continue;
+        return r;
+    }
+}
 
 bool sis_escribe_todo(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -16,4 +58,469 @@ bool sis_escribe_todo(int fd, const char* p, size_t n) {
         n -= size_t(w);
     }
     return true;
+}
+
+bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp) {
+    if (desp < 0) return false;
+    char* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = pread(fd, p, n, off_t(desp));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= size_t(r);
+        desp += r;
+    }
+    return true;
+}
+
+bool sis_escribe_en(int fd, const void* buf, size_t n, int64_t desp) {
+    if (desp < 0) return false;
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = pwrite(fd, p, n, off_t(desp));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= size_t(r);
+        desp += r;
+    }
+    return true;
+}
+
+int64_t sis_longitud(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return -1;
+    return int64_t(st.st_size);
+}
+
+bool sis_trunca(int fd, int64_t longitud) {
+    if (longitud < 0) {
+        errno = EINVAL;
+        return false;
+    }
+    return ftruncate(fd, off_t(longitud)) == 0;
+}
+
+bool sis_sincroniza(int fd) {
+    for (;;) {
+        if (fdatasync(fd) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool sis_sincroniza_directorio(const std::string& ruta) {
+    int fd = open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool bien;
+    for (;;) {
+        bien = fsync(fd) == 0;
+        if (bien || errno != EINTR) break;
+    }
+    int e = errno;
+    close(fd);
+    errno = e;
+    return bien;
+}
+
+char* sis_proyecta(int fd, int64_t longitud) {
+    if (longitud <= 0 || uint64_t(longitud) > SIZE_MAX) return nullptr;
+    void* m = mmap(nullptr, size_t(longitud), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return m == MAP_FAILED ? nullptr : static_cast<char*>(m);
+}
+
+void sis_suelta_proyeccion(char* mapa, int64_t longitud) {
+    if (mapa) munmap(mapa, size_t(longitud));
+}
+
+bool sis_situa_flujo(FILE* f, int64_t pos, int desde) {
+    return fseeko(f, off_t(pos), desde) == 0;
+}
+
+int64_t sis_posicion_flujo(FILE* f) {
+    return int64_t(ftello(f));
+}
+
+namespace {
+
+struct FlujoPropio {
+    void* dato;
+    FuncionesFlujo f;
+};
+
+ssize_t propio_lee(void* c, char* buf, size_t n) {
+    FlujoPropio* p = static_cast<FlujoPropio*>(c);
+    if (!p->f.lee) return -1;
+    return ssize_t(p->f.lee(p->dato, buf, n));
+}
+
+ssize_t propio_escribe(void* c, const char* buf, size_t n) {
+    FlujoPropio* p = static_cast<FlujoPropio*>(c);
+    if (!p->f.escribe) return -1;
+    return ssize_t(p->f.escribe(p->dato, buf, n));
+}
+
+int propio_busca(void* c, off64_t* pos, int desde) {
+    FlujoPropio* p = static_cast<FlujoPropio*>(c);
+    if (!p->f.busca) return -1;
+    int64_t q = int64_t(*pos);
+    if (p->f.busca(p->dato, &q, desde) != 0) return -1;
+    *pos = off64_t(q);
+    return 0;
+}
+
+int propio_cierra(void* c) {
+    FlujoPropio* p = static_cast<FlujoPropio*>(c);
+    int r = p->f.cierra ? p->f.cierra(p->dato) : 0;
+    delete p;
+    return r;
+}
+
+} // namespace
+
+FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funciones) {
+    FlujoPropio* p = new FlujoPropio{dato, funciones};
+    cookie_io_functions_t fn = {propio_lee, propio_escribe, propio_busca, propio_cierra};
+    FILE* f = fopencookie(p, modo, fn);
+    if (!f) delete p;
+    return f;
+}
+
+// ---- Lo que se sabe de una ruta ----
+
+namespace {
+
+void llena_info(const struct stat& st, InfoFichero& info) {
+    info.directorio = S_ISDIR(st.st_mode);
+    info.normal = S_ISREG(st.st_mode);
+    info.longitud = int64_t(st.st_size);
+    info.modificado = int64_t(st.st_mtime);
+}
+
+} // namespace
+
+bool sis_info(const std::string& ruta, InfoFichero& info) {
+    struct stat st;
+    if (stat(ruta.c_str(), &st) != 0) return false;
+    llena_info(st, info);
+    return true;
+}
+
+bool sis_info_fd(int fd, InfoFichero& info) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    llena_info(st, info);
+    return true;
+}
+
+bool sis_existe(const std::string& ruta) {
+    struct stat st;
+    return stat(ruta.c_str(), &st) == 0;
+}
+
+bool sis_es_directorio(const std::string& ruta) {
+    struct stat st;
+    return stat(ruta.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool sis_permite(const std::string& ruta, bool leer, bool escribir) {
+    int modo = (leer ? R_OK : 0) | (escribir ? W_OK : 0);
+    return access(ruta.c_str(), modo ? modo : F_OK) == 0;
+}
+
+bool sis_mismo_fichero(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// ---- Directorios ----
+
+bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres) {
+    nombres.clear();
+    DIR* d = opendir(ruta.c_str());
+    if (!d) return false;
+    while (struct dirent* e = readdir(d)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+        nombres.push_back(e->d_name);
+    }
+    closedir(d);
+    return true;
+}
+
+bool sis_crea_directorio(const std::string& ruta) {
+    return mkdir(ruta.c_str(), 0777) == 0;
+}
+
+bool sis_borra(const std::string& ruta) {
+    return unlink(ruta.c_str()) == 0;
+}
+
+bool sis_renombra(const std::string& antigua, const std::string& nueva) {
+    return rename(antigua.c_str(), nueva.c_str()) == 0;
+}
+
+std::string sis_ruta_real(const std::string& ruta) {
+    char real[PATH_MAX];
+    if (!realpath(ruta.c_str(), real)) return "";
+    return real;
+}
+
+bool sis_es_absoluta(const std::string& ruta) {
+    return !ruta.empty() && ruta[0] == '/';
+}
+
+std::string sis_directorio_actual(void) {
+    char b[PATH_MAX];
+    if (!getcwd(b, sizeof b)) return ".";
+    return b;
+}
+
+bool sis_cambia_directorio(const std::string& ruta) {
+    return chdir(ruta.c_str()) == 0;
+}
+
+std::string sis_directorio_datos(void) {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share";
+}
+
+std::string sis_directorio_ejecutable(void) {
+    char b[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
+    if (n <= 0) return "";
+    b[n] = 0;
+    std::string d = b;
+    return d.substr(0, d.rfind('/'));
+}
+
+std::string sis_entorno(const char* nombre) {
+    const char* v = getenv(nombre);
+    return v ? v : "";
+}
+
+// ---- Disco ----
+
+bool sis_espacio(const std::string& ruta, int64_t& libres, int64_t& total) {
+    libres = total = 0;
+    struct statvfs sv;
+    if (statvfs(ruta.c_str(), &sv) != 0) return false;
+    uint64_t bloque = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+    libres = int64_t(uint64_t(sv.f_bavail) * bloque);
+    total = int64_t(uint64_t(sv.f_blocks) * bloque);
+    return true;
+}
+
+// ---- Cerrojo ----
+
+namespace {
+
+// El cerrojo es del fichero abierto (no del proceso): otra apertura, tambien de este mismo
+// proceso, lo encuentra ocupado, y lo suelta el ultimo cierre del descriptor.
+bool echa_cerrojo(int fd) {
+#ifdef F_OFD_SETLK
+    struct flock fl;
+    memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno != EINVAL) return false;
+#endif
+    return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+} // namespace
+
+ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& dueno) {
+    dueno = -1;
+    int fd = open(fichero.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return CERROJO_FALLO;
+    if (!echa_cerrojo(fd)) {
+        int e = errno;
+        ResultadoCerrojo r = CERROJO_FALLO;
+        if (e == EAGAIN || e == EACCES || e == EWOULDBLOCK) {
+            // El dueno escribio su numero al tomarlo.
+            char b[32] = {0};
+            if (pread(fd, b, sizeof b - 1, 0) > 0) {
+                long n = strtol(b, nullptr, 10);
+                if (n > 0 && n <= INT_MAX) dueno = int(n);
+            }
+            r = CERROJO_OCUPADO;
+        }
+        close(fd);
+        errno = e;
+        return r;
+    }
+    std::string numero = std::to_string(long(getpid())) + "\n";
+    if (ftruncate(fd, 0) != 0 || !sis_escribe_en(fd, numero.data(), numero.size(), 0)) {
+        // Sin el numero el cerrojo vale igual.
+    }
+    c.fd = fd;
+    return CERROJO_TOMADO;
+}
+
+void sis_suelta_cerrojo(Cerrojo& c) {
+    if (c.fd >= 0) close(c.fd);
+    c.fd = -1;
+}
+
+// ---- Procesos ----
+
+bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p) {
+    int t[2];
+    if (pipe2(t, O_CLOEXEC) != 0) return false;
+    int err = -1;
+    if (!errores.empty()) {
+        err = open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (err < 0) {
+            int e = errno;
+            close(t[0]);
+            close(t[1]);
+            errno = e;
+            return false;
+        }
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        int e = errno;
+        close(t[0]);
+        close(t[1]);
+        if (err >= 0) close(err);
+        errno = e;
+        return false;
+    }
+    if (pid == 0) {
+        // Solo llamadas seguras tras fork: el programa tiene otros hilos.
+        dup2(t[0], STDIN_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        if (err >= 0) dup2(err, STDERR_FILENO);
+        closefrom(3);
+        signal(SIGPIPE, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", orden.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(t[0]);
+    if (err >= 0) close(err);
+    p.id = pid;
+    p.entrada = t[1];
+    return true;
+}
+
+void sis_cierra_entrada(Proceso& p) {
+    if (p.entrada >= 0) close(p.entrada);
+    p.entrada = -1;
+}
+
+bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
+    fin = FinProceso();
+    if (p.id < 0) return true;
+    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int st = 0;
+        pid_t r = waitpid(pid_t(p.id), &st, WNOHANG);
+        if (r == pid_t(p.id)) {
+            if (WIFSIGNALED(st)) {
+                fin.por_senal = true;
+                fin.senal = WTERMSIG(st);
+            } else if (WIFEXITED(st)) {
+                fin.estado = WEXITSTATUS(st);
+            }
+            p.id = -1;
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            p.id = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= limite) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void sis_termina(const Proceso& p) {
+    if (p.id > 0) kill(pid_t(p.id), SIGTERM);
+}
+
+bool sis_hay_orden(const std::string& nombre) {
+    const char* path = getenv("PATH");
+    if (!path) return false;
+    std::string todo = path;
+    size_t i = 0;
+    while (i <= todo.size()) {
+        size_t j = todo.find(':', i);
+        if (j == std::string::npos) j = todo.size();
+        std::string d = todo.substr(i, j - i);
+        if (d.empty()) d = ".";
+        if (access((d + "/" + nombre).c_str(), X_OK) == 0) return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+void sis_errores_sin_senales(void) {
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+// ---- Terminal ----
+
+bool sis_es_terminal(int fd) {
+    return isatty(fd) == 1;
+}
+
+bool sis_hay_entrada(int fd, int ms) {
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
+int sis_lee_tecla(void) {
+    if (!isatty(STDIN_FILENO)) return -1;
+    struct termios antes;
+    if (tcgetattr(STDIN_FILENO, &antes) != 0) return -1;
+    struct termios crudo = antes;
+    crudo.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    crudo.c_cc[VMIN] = 1;
+    crudo.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &crudo) != 0) return -1;
+    unsigned char c = 0;
+    int64_t n = sis_lee(STDIN_FILENO, &c, 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    return n == 1 ? c : -1;
+}
+
+// ---- Reloj ----
+
+int64_t sis_milisegundos(void) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void sis_duerme(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void sis_hora_local(int64_t segundos, struct tm& tm) {
+    time_t t = time_t(segundos);
+    localtime_r(&t, &tm);
+}
+
+void sis_hora_utc(int64_t segundos, struct tm& tm) {
+    time_t t = time_t(segundos);
+    gmtime_r(&t, &tm);
+}
+
+int64_t sis_segundos_utc(const struct tm& tm) {
+    struct tm copia = tm;
+    return int64_t(timegm(&copia));
+}
+
+void sis_ahora(struct tm& tm, int& centesimas) {
+    auto ahora = std::chrono::system_clock::now();
+    sis_hora_local(int64_t(std::chrono::system_clock::to_time_t(ahora)), tm);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count();
+    centesimas = int((ms % 1000) / 10);
 }

@@ -1,7 +1,157 @@
 // Todo lo que el proyecto pide al sistema operativo, en tipos sencillos de C++. Es el unico sitio
-// que toca el sistema: posix.cpp lo cumple en Linux.
+// que toca el sistema: posix.cpp lo cumple en Linux; otro sistema cumple esta misma cabecera.
+//
+// Los descriptores son los de la biblioteca de C (fileno de un FILE*). Una funcion que falla
+// deja en errno la causa, para strerror.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
 
-// Escribe los n bytes en el descriptor, reintentando tras una interrupcion; false si falla.
+// Descriptores de siempre de la entrada, la salida y los errores estandar.
+const int SIS_ENTRADA = 0, SIS_SALIDA = 1, SIS_ERRORES = 2;
+
+// ---- Ficheros ----
+
+enum ModoApertura {
+    SIS_SOLO_LEER,     // un fichero que existe, para leerlo
+    SIS_LEER_ESCRIBIR, // un fichero que existe, para leerlo y cambiarlo
+    SIS_CREAR_NUEVO,   // un fichero que no existe (si existe, falla), para escribirlo
+};
+int sis_abre(const std::string& ruta, ModoApertura modo); // descriptor, o -1
+bool sis_cierra(int fd);
+
+// Lectura y escritura seguidas; reintentan tras una interrupcion.
+int64_t sis_lee(int fd, void* buf, size_t n); // bytes leidos, 0 al final, -1 si falla
 bool sis_escribe_todo(int fd, const char* p, size_t n);
+
+// Lectura y escritura de n bytes en el desplazamiento desp, sin mover la posicion del
+// descriptor; false si no se pudieron leer o escribir todos (tambien al llegar al final).
+bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp);
+bool sis_escribe_en(int fd, const void* buf, size_t n, int64_t desp);
+
+int64_t sis_longitud(int fd); // -1 si no se sabe
+bool sis_trunca(int fd, int64_t longitud);
+
+// Lleva al disco los datos del fichero (y lo que hace falta para leerlos), o las entradas de
+// un directorio (un fichero nuevo o renombrado no se pierde con el directorio).
+bool sis_sincroniza(int fd);
+bool sis_sincroniza_directorio(const std::string& ruta);
+
+// El fichero entero en memoria, compartido: lo que se escribe en la proyeccion va al fichero.
+// nullptr si no se puede (quien llama lee y escribe por tramos).
+char* sis_proyecta(int fd, int64_t longitud);
+void sis_suelta_proyeccion(char* mapa, int64_t longitud);
+
+// Posicion de un flujo de stdio, en 64 bits (desde: SEEK_SET, SEEK_CUR o SEEK_END).
+bool sis_situa_flujo(FILE* f, int64_t pos, int desde);
+int64_t sis_posicion_flujo(FILE* f); // -1 si falla
+
+// Un flujo de stdio hecho de funciones propias. Las que faltan (nullptr) no se pueden usar en
+// el flujo: una lectura o una escritura falla, una busqueda falla, cerrar no hace nada mas.
+struct FuncionesFlujo {
+    int64_t (*lee)(void* dato, char* buf, size_t n);           // bytes, 0 al final, -1 si falla
+    int64_t (*escribe)(void* dato, const char* buf, size_t n); // bytes escritos, -1 si falla
+    int (*busca)(void* dato, int64_t* pos, int desde);         // 0 y la posicion nueva, o -1
+    int (*cierra)(void* dato);                                 // 0 o -1
+};
+FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funciones);
+
+// ---- Lo que se sabe de una ruta ----
+
+struct InfoFichero {
+    bool directorio = false;
+    bool normal = false; // un fichero normal (ni directorio, ni dispositivo, ni tuberia)
+    int64_t longitud = 0;
+    int64_t modificado = 0; // segundos desde 1970-01-01 UTC
+};
+bool sis_info(const std::string& ruta, InfoFichero& info); // false si no existe
+bool sis_info_fd(int fd, InfoFichero& info);
+bool sis_existe(const std::string& ruta);
+bool sis_es_directorio(const std::string& ruta);
+// Si el usuario puede leerlo y/o escribirlo (sin ninguno de los dos: si existe).
+bool sis_permite(const std::string& ruta, bool leer, bool escribir);
+bool sis_mismo_fichero(const std::string& a, const std::string& b); // el mismo, por otra ruta
+
+// ---- Directorios ----
+
+// Los nombres de un directorio (sin "." ni ".."), en el orden del sistema; false si no se lee.
+bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres);
+bool sis_crea_directorio(const std::string& ruta);
+bool sis_borra(const std::string& ruta); // un fichero
+bool sis_renombra(const std::string& antigua, const std::string& nueva);
+std::string sis_ruta_real(const std::string& ruta); // absoluta, sin enlaces; "" si no existe
+bool sis_es_absoluta(const std::string& ruta);
+std::string sis_directorio_actual(void); // "." si no se sabe
+bool sis_cambia_directorio(const std::string& ruta);
+
+// Donde guarda sus datos un usuario ($XDG_DATA_HOME o ~/.local/share) y donde esta el
+// ejecutable en marcha ("" si no se sabe).
+std::string sis_directorio_datos(void);
+std::string sis_directorio_ejecutable(void);
+std::string sis_entorno(const char* nombre); // "" si no esta
+
+// ---- Disco ----
+
+// Bytes libres (para el usuario) y totales del sistema de ficheros que tiene la ruta.
+bool sis_espacio(const std::string& ruta, int64_t& libres, int64_t& total);
+
+// ---- Cerrojo ----
+
+// Un cerrojo exclusivo sobre un fichero (se crea si falta), que el sistema suelta solo cuando
+// el proceso acaba de cualquier modo: nunca queda uno viejo que limpiar. No espera.
+enum ResultadoCerrojo { CERROJO_TOMADO, CERROJO_OCUPADO, CERROJO_FALLO };
+struct Cerrojo {
+    int fd = -1;
+};
+// Con CERROJO_OCUPADO, dueno es el numero del proceso que lo tiene, o -1 si no se sabe.
+ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& dueno);
+void sis_suelta_cerrojo(Cerrojo& c);
+
+// ---- Procesos ----
+
+// Una orden del interprete (/bin/sh -c) que lee de una tuberia nuestra. Su salida va a nuestra
+// salida de errores (no a la pantalla de texto) y sus errores al fichero errores si se da (se
+// vacia al empezar), si no a los nuestros.
+struct Proceso {
+    int64_t id = -1;  // -1: ninguno
+    int entrada = -1; // nuestro extremo de su entrada estandar
+};
+struct FinProceso {
+    int estado = 0;         // el de salida, si acabo sin senal
+    bool por_senal = false; // lo acabo una senal
+    int senal = 0;
+};
+bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p);
+void sis_cierra_entrada(Proceso& p);
+// Espera a que acabe como mucho ms milisegundos (0: solo mira). true si acabo (p.id pasa a -1);
+// uno que ya no se puede esperar cuenta como acabado bien.
+bool sis_espera(Proceso& p, int ms, FinProceso& fin);
+void sis_termina(const Proceso& p); // le pide que acabe
+// Nombre de una orden que esta en el PATH.
+bool sis_hay_orden(const std::string& nombre);
+// Escribir en una tuberia que nadie lee, o pasar el limite de tamano de fichero, da un error de
+// escritura en vez de matar el programa.
+void sis_errores_sin_senales(void);
+
+// ---- Terminal ----
+
+bool sis_es_terminal(int fd);
+// Espera como mucho ms milisegundos a que haya algo que leer (o el final) en fd.
+bool sis_hay_entrada(int fd, int ms);
+// Una tecla de la entrada estandar, sin eco y sin esperar a Intro; -1 al momento si la entrada
+// no es un terminal, o al final.
+int sis_lee_tecla(void);
+
+// ---- Reloj ----
+
+int64_t sis_milisegundos(void); // reloj que solo avanza, desde un origen cualquiera
+void sis_duerme(int ms);
+void sis_hora_local(int64_t segundos, struct tm& tm); // segundos desde 1970-01-01 UTC
+void sis_hora_utc(int64_t segundos, struct tm& tm);
+int64_t sis_segundos_utc(const struct tm& tm); // la inversa de sis_hora_utc
+// La hora local de ahora, con sus centesimas.
+void sis_ahora(struct tm& tm, int& centesimas);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos_cp850.h"
@@ -11,38 +12,39 @@ namespace {
 
 enum Tipo { TEXTO, ENTERO32, NATURAL32, ENTERO16, ENTERO8, DOBLE };
 
-// Cada columna: donde vive en el registro y lo que la ficha deja escribir en ella.
+// Cada columna: donde vive en el registro y lo que cabe en ella. Se admite todo lo que el
+// fichero guarda, aunque la ficha deje teclear menos: asi lo exportado siempre se importa.
 struct Campo {
     const char* nombre;
     Tipo tipo;
     size_t desplazamiento;
-    size_t tamano;    // del arreglo de texto
-    size_t maximo;    // caracteres que admite la ficha
-    int64_t min, max; // de los numeros: lo que se puede escribir en la ficha, signo incluido
+    size_t tamano;    // del arreglo de texto: un texto que lo llena va sin NUL
+    int64_t min, max; // de los enteros: el rango de su tipo
 };
 
 const Campo CAMPOS[] = {
-    {"CodigoR", ENTERO32, offsetof(AntiguosAlumnos, CodigoR), 0, 0, INT32_MIN, INT32_MAX},
-    {"Nombre", TEXTO, offsetof(AntiguosAlumnos, Nombre), 16, 15, 0, 0},
-    {"Apellidos", TEXTO, offsetof(AntiguosAlumnos, Apellidos), 31, 28, 0, 0},
-    {"Direccion", TEXTO, offsetof(AntiguosAlumnos, Direccion), 29, 28, 0, 0},
-    {"Localidad", TEXTO, offsetof(AntiguosAlumnos, Localidad), 16, 15, 0, 0},
-    {"Provincia", TEXTO, offsetof(AntiguosAlumnos, Provincia), 16, 15, 0, 0},
-    {"CodPostal", NATURAL32, offsetof(AntiguosAlumnos, CodPostal), 0, 0, -9999, 99999},
-    {"Telefono1", TEXTO, offsetof(AntiguosAlumnos, Telefono1), 16, 15, 0, 0},
-    {"Fax", TEXTO, offsetof(AntiguosAlumnos, Fax), 16, 15, 0, 0},
-    {"Oficina", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Oficina), 0, 0,
-     -999, 9999},
-    {"Sucursal", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Sucursal), 0, 0,
-     -999, 9999},
+    {"CodigoR", ENTERO32, offsetof(AntiguosAlumnos, CodigoR), 0, INT32_MIN, INT32_MAX},
+    {"Nombre", TEXTO, offsetof(AntiguosAlumnos, Nombre), 16, 0, 0},
+    {"Apellidos", TEXTO, offsetof(AntiguosAlumnos, Apellidos), 31, 0, 0},
+    {"Direccion", TEXTO, offsetof(AntiguosAlumnos, Direccion), 29, 0, 0},
+    {"Localidad", TEXTO, offsetof(AntiguosAlumnos, Localidad), 16, 0, 0},
+    {"Provincia", TEXTO, offsetof(AntiguosAlumnos, Provincia), 16, 0, 0},
+    // La ficha lo convierte como un entero con signo y guarda su patron de bits: valen los dos.
+    {"CodPostal", NATURAL32, offsetof(AntiguosAlumnos, CodPostal), 0, INT32_MIN, UINT32_MAX},
+    {"Telefono1", TEXTO, offsetof(AntiguosAlumnos, Telefono1), 16, 0, 0},
+    {"Fax", TEXTO, offsetof(AntiguosAlumnos, Fax), 16, 0, 0},
+    {"Oficina", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Oficina), 0,
+     INT16_MIN, INT16_MAX},
+    {"Sucursal", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Sucursal), 0,
+     INT16_MIN, INT16_MAX},
     {"DigControl", ENTERO8, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, DigControl), 0,
-     0, -9, 99},
+     INT8_MIN, INT8_MAX},
     {"NumCuenta", DOBLE, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, NumCuenta), 0, 0,
-     -999999999LL, 9999999999LL},
-    {"Notas1", TEXTO, offsetof(AntiguosAlumnos, Notas) + 0 * 38, 38, 37, 0, 0},
-    {"Notas2", TEXTO, offsetof(AntiguosAlumnos, Notas) + 1 * 38, 38, 37, 0, 0},
-    {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 37, 0, 0},
-    {"Notas4", TEXTO, offsetof(AntiguosAlumnos, Notas) + 3 * 38, 38, 37, 0, 0},
+     0},
+    {"Notas1", TEXTO, offsetof(AntiguosAlumnos, Notas) + 0 * 38, 38, 0, 0},
+    {"Notas2", TEXTO, offsetof(AntiguosAlumnos, Notas) + 1 * 38, 38, 0, 0},
+    {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 0, 0},
+    {"Notas4", TEXTO, offsetof(AntiguosAlumnos, Notas) + 3 * 38, 38, 0, 0},
 };
 const size_t NCAMPOS = sizeof CAMPOS / sizeof CAMPOS[0];
 
@@ -118,6 +120,34 @@ std::string donde(int linea, const Campo& c) {
     return "línea " + std::to_string(linea) + ", columna " + c.nombre + ": ";
 }
 
+// El numero de cuenta: un numero entero que quepa en el double, escrito como lo exporta la
+// herramienta (cifras, o con exponente si es muy grande). "-0" da el cero con signo.
+std::string pon_cuenta(unsigned char* p, const std::string& valor, const std::string& v) {
+    size_t i = v[0] == '-' ? 1 : 0;
+    auto cuenta_cifras = [&]() {
+        size_t k = 0;
+        for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; i++)
+            k++;
+        return k;
+    };
+    size_t cifras = cuenta_cifras();
+    if (i < v.size() && v[i] == '.') {
+        i++;
+        cifras += cuenta_cifras();
+    }
+    if (cifras > 0 && i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        i++;
+        if (i < v.size() && (v[i] == '+' || v[i] == '-')) i++;
+        if (cuenta_cifras() == 0) cifras = 0;
+    }
+    if (cifras == 0 || i < v.size()) return "«" + valor + "» no es un número";
+    double x = std::strtod(v.c_str(), nullptr);
+    if (!std::isfinite(x)) return "«" + valor + "» no cabe en el campo";
+    if (x != std::floor(x)) return "«" + valor + "» no es un número entero";
+    memcpy(p, &x, sizeof x);
+    return "";
+}
+
 // Un valor del CSV en su campo; "" si es bueno, si no el motivo.
 std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& valor) {
     unsigned char* p = reinterpret_cast<unsigned char*>(&r) + c.desplazamiento;
@@ -133,15 +163,16 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
                 return "el carácter " + std::to_string(i + 1) +
                        " es de control y no se puede escribir en la ficha";
         }
-        if (bytes.size() > c.maximo)
+        if (bytes.size() > c.tamano)
             return "el texto tiene " + std::to_string(bytes.size()) +
-                   " caracteres y el campo admite " + std::to_string(c.maximo);
+                   " caracteres y el campo admite " + std::to_string(c.tamano);
         memset(p, 0, c.tamano);
         memcpy(p, bytes.data(), bytes.size());
         return "";
     }
     std::string v = recorta(valor);
     if (v.empty()) return ""; // en blanco: 0, como en una ficha nueva
+    if (c.tipo == DOBLE) return pon_cuenta(p, valor, v);
     size_t i = 0;
     bool negativo = false;
     if (c.min < 0 && v[0] == '-') {
@@ -156,8 +187,6 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
         if (n > (int64_t)1 << 40) break; // ya fuera de cualquier limite
     }
     if (negativo) n = -n;
-    // Un codigo postal negativo se guarda con su patron de bits y se exporta sin signo.
-    if (c.tipo == NATURAL32 && n > UINT32_MAX + c.min && n <= UINT32_MAX) n -= (int64_t)1 << 32;
     if (i < v.size() || n < c.min || n > c.max)
         return "«" + valor + "» está fuera de " + std::to_string(c.min) + ".." +
                std::to_string(c.max);
@@ -180,12 +209,7 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
     case ENTERO8:
         *p = (unsigned char)(int8_t)n;
         break;
-    case DOBLE: {
-        // "-0" en la ficha da un cero con signo, y asi se exporta.
-        double x = negativo && n == 0 ? -0.0 : (double)n;
-        memcpy(p, &x, sizeof x);
-        break;
-    }
+    case DOBLE:
     case TEXTO:
         break;
     }

@@ -1,5 +1,5 @@
 // CSV de registros de antiguos alumnos (RFC 4180, UTF-8): escritura, lectura y conversion de
-// cada fila en un registro, con las mismas longitudes y limites que admite la ficha.
+// cada fila en un registro, con todo lo que cabe en los campos del fichero.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -88,6 +88,63 @@ TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
     EXPECT_EQ(postal, (uint32_t)-9999);
 }
 
+// Todo lo que cabe en el fichero va y vuelve: textos que llenan su campo (sin terminador) o se
+// quedan a un byte (con el), con acentos, y numeros en los extremos de su tipo.
+TEST(DatosCsv, IdaYVueltaConLosCamposLlenos) {
+    auto llena = [](char* campo, size_t n, const std::string& texto) {
+        memset(campo, 0, n);
+        std::string t = texto;
+        while (t.size() < n)
+            t += t;
+        memcpy(campo, t.data(), n);
+    };
+    // Jos\x82 Mu\xA4oz \xB5vila: José Muñoz Ávila.
+    AntiguosAlumnos sin = ficha(INT32_MIN, "", "");
+    llena(sin.Nombre, sizeof sin.Nombre, "Jos\x82 ");
+    llena(sin.Apellidos, sizeof sin.Apellidos, "Mu\xA4oz \xB5vila ");
+    llena(sin.Direccion, sizeof sin.Direccion,
+          "Calle \xA5"
+          "and\xA3 ");
+    llena(sin.Localidad, sizeof sin.Localidad,
+          "C\xA0"
+          "diz");
+    llena(sin.Provincia, sizeof sin.Provincia, "M\xA0laga");
+    llena(sin.Telefono1, sizeof sin.Telefono1, "956 ");
+    llena(sin.Fax, sizeof sin.Fax, "957 ");
+    for (int k = 0; k < 4; k++)
+        llena(sin.Notas[k], sizeof sin.Notas[k], "Promoci\xA2n \xA8s\xA1? ");
+    sin.CodPostal = UINT32_MAX;
+    sin.CC.Oficina = INT16_MIN;
+    sin.CC.Sucursal = INT16_MAX;
+    sin.CC.DigControl = INT8_MIN;
+    sin.CC.NumCuenta = 1152921504606846976.0; // 2^60: sale con exponente
+
+    AntiguosAlumnos con = sin; // un byte menos en cada texto: con su terminador
+    con.CodigoR = INT32_MAX;
+    for (char* t : {con.Nombre, con.Localidad, con.Provincia, con.Telefono1, con.Fax})
+        t[15] = 0;
+    con.Apellidos[30] = 0;
+    con.Direccion[28] = 0;
+    for (int k = 0; k < 4; k++)
+        con.Notas[k][37] = 0;
+    con.CodPostal = (uint32_t)INT32_MIN;
+    con.CC.DigControl = INT8_MAX;
+    con.CC.NumCuenta = -123456789012345.0;
+
+    Dir d;
+    crea_registro(d, "alum.dbf", {sin, con});
+    Resultado r1 = ejecuta(d, "exporta alum.dbf -o ida.csv");
+    ASSERT_EQ(r1.estado, 0) << r1.errores;
+    Resultado ri = ejecuta(d, "importa ida.csv vuelta.dbf");
+    ASSERT_EQ(ri.estado, 0) << ri.errores;
+    std::vector<AntiguosAlumnos> v = lee_registro(d, "vuelta.dbf");
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(memcmp(&v[0], &sin, sizeof sin), 0);
+    EXPECT_EQ(memcmp(&v[1], &con, sizeof con), 0);
+    ASSERT_EQ(ejecuta(d, "exporta vuelta.dbf -o otra.csv").estado, 0);
+    EXPECT_EQ(lee(d / "otra.csv"), lee(d / "ida.csv"));
+}
+
 TEST(DatosCsv, ImportaLoQueEscribeUnaHojaDeCalculo) {
     Dir d;
     crea_registro(d, "alum.dbf", {ficha(1, "ANA", "YA ESTABA")});
@@ -145,26 +202,31 @@ TEST(DatosCsv, ImportacionRechazadaNoEscribeNada) {
     const std::string cab = "Nombre,Apellidos,CodPostal,Oficina,DigControl,NumCuenta,Notas2\r\n";
     const std::string buena = "ANA,GIL,41010,1234,12,1234567890,nota\r\n";
     std::vector<Caso> casos = {
-        {"nombre largo", cab + buena + "ABCDEFGHIJKLMNOP,,,,,,\r\n", "l\xC3\xADnea 3"},
-        {"apellidos largos", cab + buena + buena + ",12345678901234567890123456789,,,,,\r\n",
+        // Un byte mas de lo que cabe en el campo, aunque sea sin terminador.
+        {"nombre largo", cab + buena + "ABCDEFGHIJKLMNOPQ,,,,,,\r\n", "l\xC3\xADnea 3"},
+        {"apellidos largos", cab + buena + buena + "," + std::string(32, 'a') + ",,,,,\r\n",
          "l\xC3\xADnea 4"},
-        {"nota larga", cab + ",,,,,," + std::string(38, 'n') + "\r\n", "l\xC3\xADnea 2"},
+        {"nota larga", cab + ",,,,,," + std::string(39, 'n') + "\r\n", "l\xC3\xADnea 2"},
+        {"nombre acentuado largo",
+         cab + std::string("\xC3\xA9") + std::string(16, 'e') + ",,,,,,\r\n", "17 caracteres"},
         {"euro", cab + "\xE2\x82\xAC,,,,,,\r\n", "850"},
         {"utf8 roto", cab + "A\xC3,,,,,,\r\n", "850"},
         {"control",
          cab + "A\x01"
                "B,,,,,,\r\n",
          "control"},
-        {"postal grande", cab + ",,100000,,,,\r\n", "99999"},
-        {"postal negativo", cab + ",,-10000,,,,\r\n", "-9999..99999"},
-        {"postal sin signo", cab + ",,4294957296,,,,\r\n", "4294957296"},
-        {"oficina negativa", cab + ",,,-1000,,,\r\n", "-999..9999"},
-        {"control negativo", cab + ",,,,-10,,\r\n", "-9..99"},
-        {"cuenta negativa", cab + ",,,,,-1000000000,\r\n", "-1000000000"},
-        {"oficina grande", cab + buena + ",,,10000,,,\r\n", "9999"},
-        {"control grande", cab + ",,,,100,,\r\n", "-9..99"},
-        {"cuenta larga", cab + ",,,,,12345678901,\r\n", "9999999999"},
+        // Los numeros, fuera del rango de su tipo.
+        {"postal grande", cab + ",,4294967296,,,,\r\n", "-2147483648..4294967295"},
+        {"postal negativo", cab + ",,-2147483649,,,,\r\n", "-2147483648..4294967295"},
+        {"postal enorme", cab + ",,99999999999999999999,,,,\r\n", "99999999999999999999"},
+        {"oficina negativa", cab + ",,,-32769,,,\r\n", "-32768..32767"},
+        {"control negativo", cab + ",,,,-129,,\r\n", "-128..127"},
+        {"cuenta infinita", cab + ",,,,,1e400,\r\n", "no cabe"},
+        {"oficina grande", cab + buena + ",,,32768,,,\r\n", "-32768..32767"},
+        {"control grande", cab + ",,,,128,,\r\n", "-128..127"},
+        {"cuenta con letras", cab + ",,,,,12345678901x,\r\n", "12345678901x"},
         {"cuenta decimal", cab + ",,,,,12.5,\r\n", "12.5"},
+        {"cuenta sin cifras", cab + ",,,,,-.e5,\r\n", "-.e5"},
         {"no es numero", cab + ",,41a10,,,,\r\n", "41a10"},
         {"campos de menos", cab + buena + "ANA,GIL\r\n", "l\xC3\xADnea 3"},
         {"campos de mas", cab + "A,B,1,1,1,1,n,extra\r\n", "8 campos"},

@@ -1,15 +1,16 @@
 // Motor de ficheros de registros: apertura, lectura, escritura, insercion y avisos de error.
 //
-// Todo acceso al fichero va por pread/pwrite sobre el descriptor del flujo abierto: cada cambio
-// esta en manos del sistema al volver de la operacion y no queda nada en memorias intermedias.
-// El flujo de stdio solo se usa para abrir y cerrar.
+// Todo acceso al fichero va por la tabla de acceso (pread/pwrite sobre el descriptor del flujo
+// abierto), sin memorias intermedias, y cada operacion que escribe acaba llevando sus cambios al
+// disco (una sola vez, salvo donde el orden importa): al volver, el cambio sobrevive a un corte
+// de luz. El flujo de stdio solo se usa para abrir y cerrar.
 #include "BDatos.h"
 #include "BDatos_es.h"
 
 #include "dos_ficheros.h"
-#include "sistema.h"
 
 #include <cstring>
+#include <string>
 
 const char* const MensajesBDatos[9] = {
     "No hay errores",
@@ -95,7 +96,11 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
         rError = 1;
         return Falla(BD_NO_INICIALIZA);
     }
-    f = dos_fopen(file, "wb");
+    // El fichero nuevo se escribe entero con otro nombre, se lleva al disco y solo entonces
+    // toma el suyo: tras un corte de luz no queda nunca, con el nombre bueno, un fichero vacio o
+    // a medio escribir que la apertura siguiente rechazaria como de otra version.
+    std::string nuevo = std::string(file) + ".nuevo";
+    f = dos_fopen(nuevo.c_str(), "wb");
     if (!f) {
         rError = 1;
         return Falla(BD_NO_INICIALIZA);
@@ -109,13 +114,18 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     BDatosHeader.SizeReg = (int32_t)sizereg;
     BDatosHeader.NRegistros = 0;
     BDatosHeader.NRegTotal = 0;
-    bool escrita = fwrite(&BDatosHeader, sizeof BDatosHeader, 1, f) == 1;
+    bool escrita =
+        bd_escribe(fileno(f), &BDatosHeader, sizeof BDatosHeader, 0) && bd_sincroniza(fileno(f));
     escrita = fclose(f) == 0 && escrita;
-    f = escrita ? dos_fopen(file, "r+b") : nullptr;
+    escrita = escrita && dos_rename(nuevo.c_str(), file) == 0;
+    if (!escrita) {
+        dos_remove(nuevo.c_str());
+        rError = 1;
+        return Falla(BD_NO_INICIALIZA);
+    }
+    f = bd_acceso.sincroniza_directorio(dos_ruta(file, true).c_str()) ? dos_fopen(file, "r+b")
+                                                                      : nullptr;
     if (!f) {
-        // Antes no habia fichero y no queda ninguno: uno a medio escribir se rechazaria como
-        // de otra version en la apertura siguiente, ya con sitio en el disco.
-        dos_remove(file);
         rError = 1;
         return Falla(BD_NO_INICIALIZA);
     }
@@ -166,7 +176,7 @@ int BDatos::EscribeReg(const void* dato, long pos) {
     // Solo sobre un hueco que esta entero en el fichero: una entrada danada no lo alarga.
     int64_t desp = bd_desp_registro(S, e.pos);
     if (desp + S > bd_longitud(fd)) return Falla(BD_POSICION);
-    if (!bd_escribe(fd, dato, (size_t)S, desp)) return Falla(BD_POSICION);
+    if (!bd_escribe(fd, dato, (size_t)S, desp) || !bd_sincroniza(fd)) return Falla(BD_POSICION);
     return 0;
 }
 
@@ -176,7 +186,8 @@ void BDatos::SalvaDatosUsuario(const void* Datos) {
         return;
     }
     memcpy(BDatosHeader.MyHeader.Other, Datos, sizeof BDatosHeader.MyHeader.Other);
-    if (!bd_escribe(fileno(handle_BDatos), &BDatosHeader, sizeof BDatosHeader, 0))
+    int fd = fileno(handle_BDatos);
+    if (!bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0) || !bd_sincroniza(fd))
         Falla(BD_POSICION);
 }
 
@@ -212,12 +223,14 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
 
     int64_t t = N == 0 ? 0 : (pos + ab < N ? pos + ab : pos);
 
-    // Los bytes del registro van antes que las entradas (el fichero queda igual al final): sobre
-    // un hueco libre no cambian nada que se lea, y un hueco nuevo que no cabe en el disco se
-    // quita y deja el fichero como estaba, sin entradas movidas que reparar.
+    // Los bytes del registro van antes que las entradas (el fichero queda igual al final), y
+    // llegan al disco antes de que se escriba ninguna: sobre un hueco libre no cambian nada que
+    // se lea, y tras un corte de luz ninguna entrada designa un hueco sin sus bytes nuevos (se
+    // veria el registro borrado de antes, o uno a medias). Un hueco nuevo que no cabe en el disco
+    // se quita y deja el fichero como estaba, sin entradas movidas que reparar.
     int64_t longitud = bd_longitud(fd);
-    if (!bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s))) {
-        if (s == T && !sis_trunca(fd, longitud)) {
+    if (!bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s)) || !bd_sincroniza(fd)) {
+        if (s == T && !bd_acorta(fd, longitud)) {
             // Sin poder acortarlo solo queda mas largo de lo que dice la cabecera.
         }
         return Falla(BD_POSICION);
@@ -240,6 +253,8 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
         return Falla(BD_POSICION);
     }
     NRegActual = (long)t;
+    // Escrito todo, pero sin la certeza de que este en el disco: se avisa.
+    if (!bd_sincroniza(fd)) return Falla(BD_POSICION);
     return 0;
 }
 
@@ -264,5 +279,6 @@ int BDatos::DelReg(long pos) {
         return Falla(BD_POSICION);
     }
     NRegActual = (long)(N - 2);
+    if (!bd_sincroniza(fd)) return Falla(BD_POSICION);
     return 0;
 }

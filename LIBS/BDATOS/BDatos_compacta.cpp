@@ -2,8 +2,6 @@
 #include "BDatos.h"
 #include "BDatos_es.h"
 
-#include "dos_ficheros.h"
-
 #include <cstring>
 #include <new>
 #include <vector>
@@ -20,10 +18,11 @@ int BDatos::ShortReg() {
     // entonces inmediata. Solo se compacta un indice que sea una permutacion de los huecos;
     // con uno danado se perderian registros.
     std::vector<BTree> indice;
-    std::vector<int32_t> quien;
+    std::vector<int32_t> quien, origen;
     char* buf = nullptr;
     try {
         quien.assign((size_t)T, -1);
+        origen.resize((size_t)T);
         buf = new char[S ? (size_t)S : 1]();
     } catch (const std::bad_alloc&) {
         return Falla(BD_MEMORIA);
@@ -41,27 +40,53 @@ int BDatos::ShortReg() {
         quien[(size_t)p] = (int32_t)r;
     }
 
-    bool ok = true;
-    for (int64_t k = T - 1; ok && k >= N; k--) {
+    // El procedimiento de siempre, hueco a hueco desde el final, pero en memoria: da el indice
+    // final y, de cada hueco, de que hueco original son los bytes que acaban en el.
+    for (int64_t k = 0; k < T; k++)
+        origen[(size_t)k] = (int32_t)k;
+    std::vector<BTree> antes = indice;
+    for (int64_t k = T - 1; k >= N; k--) {
         int32_t f = indice[(size_t)k].pos;
-        ok = bd_lee(fd, buf, (size_t)S, bd_desp_registro(S, k));
         // Quien designaba el hueco k pasa a designar el f, que recibe los bytes del k.
         int32_t r = quien[(size_t)k];
         indice[(size_t)r].pos = f;
         quien[(size_t)f] = r;
-        ok = ok && bd_escribe_entrada(fd, S, r, indice[(size_t)r]);
-        ok = ok && bd_escribe(fd, buf, (size_t)S, bd_desp_registro(S, f));
+        origen[(size_t)f] = origen[(size_t)k];
+    }
+
+    // En el disco, por fases que un corte de luz no puede mezclar:
+    // 1. los bytes de cada registro que se mueve, a su hueco nuevo (uno de los que quedan, que
+    //    hasta ahora solo designaba una entrada libre: nada visible cambia); al disco;
+    // 2. se corta el fichero: los huecos de detras se van con sus entradas. Si hubiera antes
+    //    entradas nuevas, un corte podria dejar un registro en dos huecos a la vez (y la
+    //    reparacion lo duplicaria); asi, la reparacion solo ve huecos sin entrada, que recupera;
+    // 3. las entradas que cambian y la cabecera; al disco.
+    bool ok = true, movido = false;
+    for (int64_t d = 0; ok && d < N; d++) {
+        int32_t o = origen[(size_t)d];
+        if (o == d) continue;
+        ok = bd_lee(fd, buf, (size_t)S, bd_desp_registro(S, o)) &&
+             bd_escribe(fd, buf, (size_t)S, bd_desp_registro(S, d));
+        movido = true;
     }
     delete[] buf;
+    if (ok && movido) ok = bd_sincroniza(fd);
+    if (!ok) return Falla(BD_POSICION);
+
+    // Si no se deja acortar, los registros se compactan igual: se avisa y se da por hecho.
+    bool acortado = bd_acorta(fd, bd_desp_entrada(S, N)) && bd_sincroniza(fd);
+    int64_t hasta = acortado ? N : T;
+    for (int64_t r = 0; ok && r < hasta; r++)
+        if (memcmp(&indice[(size_t)r], &antes[(size_t)r], sizeof(BTree)) != 0)
+            ok = bd_escribe_entrada(fd, S, r, indice[(size_t)r]);
     if (!ok) return Falla(BD_POSICION);
 
     NRegActual = (long)(N - 1);
     BDatosHeader.NRegTotal = (int32_t)N;
-    if (!bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0)) {
+    if (!bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0) || !bd_sincroniza(fd)) {
         BDatosHeader.NRegTotal = (int32_t)T;
         return Falla(BD_POSICION);
     }
-    // Si no se deja acortar, los registros ya estan compactados: se avisa y se da por hecho.
-    if (chsize(fd, (long)bd_desp_entrada(S, N)) != 0) Falla(BD_NO_PERMITIDA);
+    if (!acortado) Falla(BD_NO_PERMITIDA);
     return 0;
 }

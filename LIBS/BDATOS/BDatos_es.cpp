@@ -8,6 +8,7 @@
 #include "sistema.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -21,17 +22,54 @@ int64_t huecos_por_trozo(int64_t S) {
 
 } // namespace
 
-bool bd_lee(int fd, void* buf, size_t n, int64_t desp) {
+namespace {
+
+bool lee_sistema(int fd, void* buf, size_t n, int64_t desp) {
     return sis_lee_en(fd, buf, n, desp);
 }
 
-bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp) {
+bool escribe_sistema(int fd, const void* buf, size_t n, int64_t desp) {
     return sis_escribe_en(fd, buf, n, desp);
 }
 
-int64_t bd_longitud(int fd) {
+int64_t longitud_sistema(int fd) {
     return sis_longitud(fd);
 }
+
+bool acorta_sistema(int fd, int64_t longitud) {
+    return sis_trunca(fd, longitud);
+}
+
+bool sincroniza_sistema(int fd) {
+    return sis_sincroniza(fd);
+}
+
+bool sincroniza_directorio_sistema(const char* ruta_fichero) {
+    std::string dir = ruta_fichero;
+    size_t barra = dir.rfind('/');
+    dir = barra == std::string::npos ? "." : barra == 0 ? "/" : dir.substr(0, barra);
+    return sis_sincroniza_directorio(dir);
+}
+
+char* proyecta_sistema(int fd, int64_t longitud) {
+    return sis_proyecta(fd, longitud);
+}
+
+void suelta_sistema(char* mapa, int64_t longitud) {
+    sis_suelta_proyeccion(mapa, longitud);
+}
+
+constexpr AccesoFichero SISTEMA = {
+    lee_sistema,      escribe_sistema,    longitud_sistema,
+    acorta_sistema,   sincroniza_sistema, sincroniza_directorio_sistema,
+    proyecta_sistema, suelta_sistema,
+};
+
+} // namespace
+
+const AccesoFichero bd_acceso_sistema = SISTEMA;
+// Copia de una constante: queda puesta antes de cualquier constructor estatico.
+AccesoFichero bd_acceso = SISTEMA;
 
 bool bd_lee_entrada(int fd, int64_t S, int64_t k, BTree& e) {
     if (k < 0) return false;

@@ -1,5 +1,6 @@
 // Entrada y salida de bajo nivel del motor de ficheros de registros: desplazamientos de los
-// huecos, lecturas y escrituras completas por descriptor y movimiento de tramos de entradas.
+// huecos, la tabla de acceso a los ficheros (lecturas y escrituras completas por descriptor,
+// longitud, recorte, paso al disco, proyeccion) y movimiento de tramos de entradas.
 // Tambien la usa la herramienta de datos para mirar un fichero sin abrirlo con BDatos.
 #pragma once
 #include "BDatos.h"
@@ -16,10 +17,40 @@ inline int64_t bd_desp_registro(int64_t S, int64_t k) {
     return bd_desp_entrada(S, k) + BD_TAM_ENTRADA;
 }
 
-// Lectura y escritura de n bytes en desp; false si no se pudieron leer o escribir todos.
-bool bd_lee(int fd, void* buf, size_t n, int64_t desp);
-bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp);
-int64_t bd_longitud(int fd); // -1 si no se sabe
+// Todo lo que el motor hace con sus ficheros abiertos pasa por esta tabla: por omision va al
+// sistema; una prueba pone la suya (un disco en memoria en el que se simulan cortes de luz).
+struct AccesoFichero {
+    // n bytes en desp; false si no se pudieron leer o escribir todos.
+    bool (*lee)(int fd, void* buf, size_t n, int64_t desp);
+    bool (*escribe)(int fd, const void* buf, size_t n, int64_t desp);
+    int64_t (*longitud)(int fd); // -1 si no se sabe
+    bool (*acorta)(int fd, int64_t longitud);
+    // Lo escrito hasta ahora, en el disco (los datos y lo necesario para leerlos).
+    bool (*sincroniza)(int fd);
+    // La entrada de un fichero recien creado o renombrado, en el disco; ruta del sistema.
+    bool (*sincroniza_directorio)(const char* ruta_fichero);
+    // El fichero entero en memoria para leer y escribir, o nullptr (se usan lee y escribe).
+    char* (*proyecta)(int fd, int64_t longitud);
+    void (*suelta)(char* mapa, int64_t longitud);
+};
+extern const AccesoFichero bd_acceso_sistema;
+extern AccesoFichero bd_acceso; // el que se usa; al principio, bd_acceso_sistema
+
+inline bool bd_lee(int fd, void* buf, size_t n, int64_t desp) {
+    return bd_acceso.lee(fd, buf, n, desp);
+}
+inline bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp) {
+    return bd_acceso.escribe(fd, buf, n, desp);
+}
+inline int64_t bd_longitud(int fd) {
+    return bd_acceso.longitud(fd);
+}
+inline bool bd_acorta(int fd, int64_t longitud) {
+    return bd_acceso.acorta(fd, longitud);
+}
+inline bool bd_sincroniza(int fd) {
+    return bd_acceso.sincroniza(fd);
+}
 
 bool bd_lee_entrada(int fd, int64_t S, int64_t k, BTree& e);
 bool bd_escribe_entrada(int fd, int64_t S, int64_t k, const BTree& e);

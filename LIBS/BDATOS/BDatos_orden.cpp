@@ -5,13 +5,13 @@
 // donde ese procedimiento los deja. Dos cambios que no alteran el resultado:
 // - el fichero se proyecta en memoria mientras dura: cada lectura de registro es una copia de
 //   memoria y cada intercambio escribe las dos entradas directamente en las paginas del
-//   fichero (sin proyeccion, pread y pwrite);
+//   fichero (sin proyeccion, las lecturas y escrituras de la tabla de acceso); todo llega al
+//   disco de una vez al final;
 // - se recursa en el tramo menor y se itera en el mayor, con lo que la profundidad es
 //   logaritmica; los dos tramos son disjuntos, el orden en que se tratan no cambia el fichero,
 //   y la ultima posicion leida se calcula como la dejaria el orden original.
 #include "BDatos.h"
 #include "BDatos_es.h"
-#include "sistema.h"
 
 #include <cstring>
 #include <new>
@@ -162,10 +162,11 @@ int BDatos::SortRegi(FuncionComparaReg fcmp, long izquierda, long derecha) {
     o.S = (uint16_t)BDatosHeader.SizeReg;
     o.N = BDatosHeader.NRegistros;
     o.longitud = bd_longitud(o.fd);
-    o.mapa = nullptr;
-    if (o.longitud > 0) o.mapa = sis_proyecta(o.fd, o.longitud);
+    o.mapa = bd_acceso.proyecta(o.fd, o.longitud);
     bool bien = ordena(o, izquierda, derecha);
-    sis_suelta_proyeccion(o.mapa, o.longitud);
+    if (o.mapa) bd_acceso.suelta(o.mapa, o.longitud);
+    // Los intercambios hechos (por la proyeccion o no), al disco de una vez.
+    bien = bd_sincroniza(o.fd) && bien;
     if (propios) {
         delete[] A;
         delete[] B;

@@ -226,10 +226,20 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
     // Los bytes del registro van antes que las entradas (el fichero queda igual al final), y
     // llegan al disco antes de que se escriba ninguna: sobre un hueco libre no cambian nada que
     // se lea, y tras un corte de luz ninguna entrada designa un hueco sin sus bytes nuevos (se
-    // veria el registro borrado de antes, o uno a medias). Un hueco nuevo que no cabe en el disco
-    // se quita y deja el fichero como estaba, sin entradas movidas que reparar.
+    // veria el registro borrado de antes, o uno a medias). Un hueco nuevo lleva antes, ya en el
+    // disco, su entrada como libre que se designa a si misma: un corte que dejara el hueco
+    // entero sin ella dejaria una entrada a ceros, que se tomaria por viva. Un hueco nuevo que no
+    // cabe en el disco se quita y deja el fichero como estaba, sin entradas movidas que reparar.
     int64_t longitud = bd_longitud(fd);
-    if (!bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s)) || !bd_sincroniza(fd)) {
+    bool escrito = true;
+    if (s == T) {
+        BTree propia;
+        propia.code = BD_ENTRADA_LIBRE;
+        propia.pos = (int32_t)s;
+        escrito = bd_escribe_entrada(fd, S, s, propia) && bd_sincroniza(fd);
+    }
+    escrito = escrito && bd_escribe(fd, dato, (size_t)S, bd_desp_registro(S, s));
+    if (!escrito || !bd_sincroniza(fd)) {
         if (s == T && !bd_acorta(fd, longitud)) {
             // Sin poder acortarlo solo queda mas largo de lo que dice la cabecera.
         }

@@ -39,7 +39,7 @@ Analisis analiza(const std::string& ruta) {
         return a;
     }
     a.legible = true;
-    a.longitud = info.longitud;
+    a.longitud = bd_longitud(fd);
     if (a.longitud < BD_TAM_CABECERA) {
         a.motivo = "es más corto que la cabecera de un fichero de registros (" +
                    std::to_string(a.longitud) + " bytes de 245)";
@@ -229,4 +229,17 @@ Reparacion planea_reparacion(const Analisis& a) {
         r.cambios.push_back("se quitan " + std::to_string(a.sueltos) +
                             " bytes sueltos del final, menos que un hueco entero");
     return r;
+}
+
+bool aplica_reparacion(int fd, const Analisis& a, const Reparacion& r) {
+    bool bien = true;
+    for (int64_t k = 0; bien && k < (int64_t)r.indice.size(); k++)
+        if (memcmp(&r.indice[(size_t)k], &a.entradas[(size_t)k], sizeof(BTree)) != 0)
+            bien = bd_escribe_entrada(fd, a.S, k, r.indice[(size_t)k]);
+    Header h = a.h;
+    h.NRegistros = r.N;
+    h.NRegTotal = r.T;
+    bien = bien && bd_escribe(fd, &h, sizeof h, 0);
+    if (bien && a.longitud != r.longitud) bien = bd_acorta(fd, r.longitud);
+    return bien && bd_sincroniza(fd);
 }

@@ -37,6 +37,8 @@ struct Reparacion {
     std::vector<std::string> cambios; // vacio: nada que reparar
 };
 Reparacion planea_reparacion(const Analisis& a);
+// Escribe la reparacion en el fichero abierto del analisis y la deja en el disco.
+bool aplica_reparacion(int fd, const Analisis& a, const Reparacion& r);
 
 // Los bytes del registro del hueco dado; false si el fichero no los tiene enteros.
 bool lee_registro(int fd, const Analisis& a, int64_t hueco, std::vector<char>& destino);

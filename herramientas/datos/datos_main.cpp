@@ -180,7 +180,7 @@ int orden_verifica(const std::string& ruta) {
     return PROBLEMAS;
 }
 
-// Copia byte a byte, llevada al disco antes de volver.
+// Copia byte a byte, llevada al disco (con su entrada en el directorio) antes de volver.
 bool copia_fichero(const std::string& de, const std::string& a, std::string& error) {
     int o = sis_abre(de, SIS_SOLO_LEER);
     if (o < 0) {
@@ -211,6 +211,11 @@ bool copia_fichero(const std::string& de, const std::string& a, std::string& err
     if (!bien) error = strerror(errno);
     sis_cierra(o);
     if (!sis_cierra(d)) bien = false;
+    // La copia debe seguir ahi tras un corte de luz antes de que se toque el original.
+    if (bien && !bd_acceso.sincroniza_directorio(a.c_str())) {
+        error = strerror(errno);
+        bien = false;
+    }
     return bien;
 }
 
@@ -243,16 +248,7 @@ int orden_repara(const std::string& ruta) {
                 strerror(errno));
         return USO;
     }
-    bool bien = true;
-    for (int64_t k = 0; bien && k < (int64_t)r.indice.size(); k++)
-        if (memcmp(&r.indice[(size_t)k], &a.entradas[(size_t)k], sizeof(BTree)) != 0)
-            bien = bd_escribe_entrada(fd, a.S, k, r.indice[(size_t)k]);
-    Header h = a.h;
-    h.NRegistros = r.N;
-    h.NRegTotal = r.T;
-    bien = bien && bd_escribe(fd, &h, sizeof h, 0);
-    if (bien && a.longitud != r.longitud) bien = sis_trunca(fd, r.longitud);
-    if (bien) bien = sis_sincroniza(fd);
+    bool bien = aplica_reparacion(fd, a, r);
     int e = errno;
     sis_cierra(fd);
     if (!bien) {

@@ -1,9 +1,9 @@
 // Motor de ficheros de registros: apertura, lectura, escritura, insercion y avisos de error.
 //
-// Todo acceso al fichero va por la tabla de acceso (pread/pwrite sobre el descriptor del flujo
-// abierto), sin memorias intermedias, y cada operacion que escribe acaba llevando sus cambios al
-// disco (una sola vez, salvo donde el orden importa): al volver, el cambio sobrevive a un corte
-// de luz. El flujo de stdio solo se usa para abrir y cerrar.
+// Todo acceso al fichero va por la tabla de acceso (lecturas y escrituras por desplazamiento sobre
+// el descriptor del flujo abierto), sin memorias intermedias, y cada operacion que escribe acaba
+// llevando sus cambios al disco (una sola vez, salvo donde el orden importa): al volver, el cambio
+// sobrevive a un corte de luz. El flujo de stdio solo se usa para abrir y cerrar.
 #include "BDatos.h"
 #include "BDatos_es.h"
 

@@ -3,6 +3,7 @@
 // marco del menu principal, de los submenus y del dialogo.
 #include "captura.h"
 #include "comun_kaluma.h"
+#include "estaticos.h"
 
 namespace {
 
@@ -152,6 +153,35 @@ TEST_F(Ficheros, LosGruposDibujan) {
         kaluma::limpia(BLUE);
         EXPECT_EQ(Imprime_Estaticos(g.grupo, g.fichero), 0);
         EXPECT_LT(kaluma::cuenta(0, 0, 639, 479, BLUE), 640 * 480 - 1000) << g.grupo;
+    }
+}
+
+// Cada texto que empieza dentro de un boton o marco acaba antes de su bisel, donde se pinta el
+// anillo de la seleccion: ninguna letra queda debajo.
+TEST_F(Ficheros, LosTextosCabenEnSusBotones) {
+    const struct {
+        const char* fichero;
+        int grupo;
+    } grupos[] = {{"alumMP.img", 90}, {"alumMP.img", 92}, {"alumMP.img", 93}, {"alumMP.img", 96},
+                  {"alum.img", 100},  {"alum.img", 30},   {"alum.img", 31},   {"alum.img", 120},
+                  {"alum.img", 121},  {"alum.img", 122},  {"alum.img", 123},  {"alum.img", 125},
+                  {"alum.img", 126}};
+    for (auto g : grupos) {
+        std::vector<estaticos::Marco> marcos = estaticos::MarcosDelGrupo(g.fichero, g.grupo);
+        for (const estaticos::Rotulo& t : estaticos::RotulosDelGrupo(g.fichero, g.grupo)) {
+            if (t.direccion != HORIZ_DIR) continue;
+            // El marco mas pequeno que contiene el punto de partida del texto.
+            const estaticos::Marco* dentro = nullptr;
+            for (const estaticos::Marco& m : marcos)
+                if (m.x0 <= t.x && t.x <= m.x1 && m.y0 <= t.y && t.y <= m.y1 &&
+                    (!dentro || (m.x1 - m.x0) * (m.y1 - m.y0) <
+                                    (dentro->x1 - dentro->x0) * (dentro->y1 - dentro->y0)))
+                    dentro = &m;
+            if (!dentro) continue;
+            settextstyle(t.letra, t.direccion, t.tamano);
+            EXPECT_LE(t.x + textwidth(t.texto.c_str()), dentro->x1 - std::abs(dentro->ancho))
+                << g.fichero << " grupo " << g.grupo << ": \"" << t.texto << "\" en x " << t.x;
+        }
     }
 }
 

@@ -244,6 +244,35 @@ TEST_F(Impresora, EtiquetasYFichaPidenPrepararLaImpresora) {
     escenario::guarda_captura(dir / "prepara.png", "impresion_prepara.png");
 }
 
+// Por el programa entero, como en el ejemplo del README: la pregunta de realinear el papel
+// termina el trabajo que va, asi que una tirada de 40 son dos trabajos. Con >> el fichero
+// guarda las 40; con > el segundo trabajo vacia el fichero y solo quedan las 4 ultimas.
+TEST(OrdenDeImpresion, LaTiradaConPreguntasSonVariosTrabajos) {
+    for (const char* redireccion : {">>", ">"}) {
+        SCOPED_TRACE(redireccion);
+        escenario::DirTemporal dir;
+        auto v = Varios(40);
+        EscribeRegistro(dir, v);
+        dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
+        BDatos b;
+        ASSERT_EQ(0, b.AbrirReg("datos\\config.cfg", 669));
+        CONFIG c = ConfigPorOmision;
+        c.Impresora.Printer = 1;
+        ASSERT_EQ(0, b.InsReg(&c, 0, 1));
+        b.CerrarReg();
+        std::string impreso = dir / "listado.txt";
+        // Rango, preparar la impresora, 36 etiquetas; la persona tarda en realinear el papel.
+        std::string guion = "key L\nkey 2\nkey Enter\nkey Enter\nkey Enter\n" + Esperas(40) +
+                            "wait 2000\nkey Enter\n" + Esperas(8) + "key Home\nkey Up\nkey Enter\n";
+        auto r = escenario::ejecuta(dir, guion,
+                                    std::string("--printer 'cat ") + redireccion + " \"" + impreso +
+                                        "\"' --printer-raw /BLINK");
+        EXPECT_EQ(0, r.estado) << r.errores;
+        EXPECT_EQ(EnBruto(Etiquetas(v, std::string(redireccion) == ">>" ? 0 : 36, 40)),
+                  escenario::lee_fichero(impreso));
+    }
+}
+
 TEST_F(Impresora, SinOrdenLaImpresoraNoEstaListaYSePregunta) {
     // Sin --printer y sin lp en el camino no hay impresora.
     if (std::system("command -v lp >/dev/null 2>&1") == 0) GTEST_SKIP() << "hay lp";

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Comprueba los paquetes de Debian que hacen falta y, como root, instala los que faltan.
-# Uso: herramientas/prepara.sh programa|pruebas|ci
+# Uso: herramientas/prepara.sh programa|pruebas|paquete|ci
 set -euo pipefail
 
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev)
+# El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
+# los datos de AppStream y las paginas de manual.
+empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base)
 case "${1:-programa}" in
     pruebas) paquetes+=(libgtest-dev libbenchmark-dev) ;;
-    # La integracion continua repite las pruebas con sanitizadores y pasa libFuzzer (clang).
-    ci) paquetes+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev libsqlite3-dev) ;;
+    paquete) paquetes+=("${empaqueta[@]}") ;;
+    # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang) y
+    # prueba el paquete.
+    ci) paquetes+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev libsqlite3-dev
+        "${empaqueta[@]}") ;;
 esac
 
 faltan=()

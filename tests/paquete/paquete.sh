@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# El paquete de Debian como lo recibe quien no ha visto las fuentes: se construye con CPack, se
+# comprueban su contenido, la entrada del menu, los datos de AppStream y las paginas de manual, se
+# ejecuta el programa que trae desde lejos del arbol de fuentes y, como root, se instala con
+# apt-get, se usa con un HOME nuevo y se quita, sin dejar nada.
+# Uso: tests/paquete/paquete.sh [DIRECTORIO_DE_COMPILACION]   (por omision build-paquete/)
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/../.." && pwd)"
+compila="${1:-$raiz/build-paquete}"
+id=org.example.alumnos
+
+fallos=0
+falla() {
+    echo "paquete: FALLO: $*" >&2
+    fallos=$((fallos + 1))
+}
+paso() { echo "paquete: $*"; }
+
+lejos="$(mktemp -d /tmp/alumnos-paquete-XXXXXX)"
+instalado_aqui=0
+limpia() {
+    if [ "$instalado_aqui" -eq 1 ]; then
+        # Pase lo que pase, el paquete no se queda en el sistema.
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alumnos >/dev/null 2>&1 ||
+            dpkg -r alumnos >/dev/null 2>&1 || true
+    fi
+    rm -rf "$lejos"
+}
+trap limpia EXIT
+trap 'exit 130' INT TERM
+
+# ---- Construccion ----
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake -S "$raiz" -B "$compila" -G Ninja -DALUMNOS_PRUEBAS=OFF -DALUMNOS_BENCH=OFF >/dev/null
+cmake --build "$compila" >/dev/null
+rm -f "$compila"/alumnos_*.deb
+(cd "$compila" && cpack -G DEB >/dev/null)
+debs=("$compila"/alumnos_*.deb)
+[ -f "${debs[0]}" ] || { echo "paquete: FALLO: cpack no ha hecho el paquete" >&2; exit 1; }
+# Una copia que el usuario de apt pueda leer.
+chmod 755 "$lejos"
+deb="$lejos/$(basename "${debs[0]}")"
+cp "${debs[0]}" "$deb"
+chmod 644 "$deb"
+paso "construido $(basename "$deb")"
+
+# ---- Datos del paquete ----
+version="$("$compila/alumnos" --version | awk '{print $2}')"
+[ "$(dpkg-deb -f "$deb" Package)" = alumnos ] || falla "el paquete no se llama alumnos"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    falla "version del paquete $(dpkg-deb -f "$deb" Version), la del programa $version"
+depende="$(dpkg-deb -f "$deb" Depends)"
+case ", $depende," in *", fonts-dejavu-core,"*) ;; *) falla "Depends sin fonts-dejavu-core: $depende" ;; esac
+# Cada biblioteca que cargan los programas viene de un paquete de Depends (shlibdeps).
+for programa in alumnos alumnos-datos; do
+    for bib in $(objdump -p "$compila/$programa" | awk '/NEEDED/ {print $2}'); do
+        bien=0
+        for p in $(dpkg -S "*/$bib" 2>/dev/null | cut -d: -f1 | sort -u); do
+            case ", $depende," in *", $p "* | *", $p,"*) bien=1 ;; esac
+        done
+        [ "$bien" -eq 1 ] || falla "$programa usa $bib, y su paquete no esta en Depends: $depende"
+    done
+done
+
+dpkg-deb -x "$deb" "$lejos/raiz"
+esperados=(usr/bin/alumnos usr/bin/alumnos-datos
+    usr/share/alumnos/systm/alum.img usr/share/alumnos/systm/alumMP.img
+    usr/share/alumnos/systm/alum.pcx usr/share/alumnos/systm/alumc.pcx
+    usr/share/alumnos/fonts/vent_msg.fnt
+    "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
+    usr/share/man/man1/alumnos.1 usr/share/man/man1/alumnos-datos.1
+    usr/share/doc/alumnos/README.md)
+for lado in 16 32 48 64 128 256; do
+    esperados+=("usr/share/icons/hicolor/${lado}x$lado/apps/$id.png")
+    file "$lejos/raiz/usr/share/icons/hicolor/${lado}x$lado/apps/$id.png" |
+        grep -q "PNG image data, $lado x $lado, 8-bit/color RGBA" ||
+        falla "el icono de $lado no es un PNG RGBA de $lado x $lado"
+done
+for f in "${esperados[@]}"; do
+    [ -f "$lejos/raiz/$f" ] || falla "falta /$f en el paquete"
+done
+fuera="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' || true)"
+[ -z "$fuera" ] || falla "ficheros fuera de /usr: $fuera"
+# Nada del arbol de fuentes ni de la compilacion queda dentro de los programas.
+for programa in alumnos alumnos-datos; do
+    if grep -q -a -F -e "$raiz" -e "$compila" "$lejos/raiz/usr/bin/$programa"; then
+        falla "/usr/bin/$programa lleva la ruta de las fuentes o de la compilacion"
+    fi
+done
+
+# ---- Entrada del menu, AppStream y paginas de manual ----
+desktop-file-validate "$lejos/raiz/usr/share/applications/$id.desktop" ||
+    falla "desktop-file-validate"
+grep -qx "Exec=alumnos" "$lejos/raiz/usr/share/applications/$id.desktop" || falla "Exec de la entrada"
+grep -qx "Icon=$id" "$lejos/raiz/usr/share/applications/$id.desktop" || falla "Icon de la entrada"
+appstreamcli validate --no-net --pedantic "$lejos/raiz/usr/share/metainfo/$id.metainfo.xml" \
+    >"$lejos/appstream.txt" 2>&1 || { cat "$lejos/appstream.txt"; falla "appstreamcli validate"; }
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" \
+    "$lejos/raiz/usr/share/metainfo/$id.metainfo.xml" || falla "la version $version en AppStream"
+for pagina in alumnos alumnos-datos; do
+    f="$lejos/raiz/usr/share/man/man1/$pagina.1"
+    avisos="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$f" 2>&1 >/dev/null)"
+    [ -z "$avisos" ] || falla "man --warnings $pagina.1: $avisos"
+    avisos="$(groff -ww -k -man -Tutf8 -z "$f" 2>&1)"
+    [ -z "$avisos" ] || falla "groff -ww $pagina.1: $avisos"
+    grep -q "alumnos $version" "$f" || falla "$pagina.1 no dice la version $version"
+done
+
+# ---- El programa del paquete, sin instalar, desde lejos de las fuentes ----
+# El guion entra en la gestion de antiguos alumnos, escribe una ficha, vuelve al menu, lo
+# retrata y sale por el.
+printf '%s\n' 'key g' 'type Ana' 'key Enter' 'type García' 'key Enter' 'key Esc' 'move 639 479' \
+    'shot menu.png' 'key Home' 'key Up' 'key Enter' >"$lejos/guion.txt"
+# Ejecuta PROGRAMA con HOME nuevo desde el directorio de la prueba; el estado, en $estado.
+ejecuta() {
+    local casa="$1"
+    shift
+    mkdir -p "$casa"
+    estado=0
+    (cd "$lejos" && env -u XDG_DATA_HOME -u ALUMNOS_INSTALACION HOME="$casa" "$@" --headless \
+        --script "$lejos/guion.txt" --time "2026-03-02 10:30:00" >"$lejos/salida.txt" \
+        2>"$lejos/errores.txt") || estado=$?
+}
+# Sin ventana, la salida de errores solo anota los pitidos.
+solo_sonidos() {
+    ! grep -v -x -E 'sonido [0-9]+|sin sonido' "$lejos/errores.txt" >/dev/null
+}
+# El registro que deja en CASA tiene la ficha y es consistente.
+comprueba_registro() {
+    local datos="$1" herramienta="$2" que="$3"
+    local dbf="$1/.local/share/alumnos/datos/alum.dbf"
+    [ -f "$dbf" ] || { falla "$que: no hay ~/.local/share/alumnos/datos/alum.dbf"; return; }
+    "$herramienta" verifica "$dbf" >/dev/null || falla "$que: alumnos-datos verifica"
+    "$herramienta" exporta "$dbf" | grep -q '^0,Ana,García,' || falla "$que: falta la ficha"
+}
+
+ejecuta "$lejos/casa-compilacion" "$compila/alumnos"
+[ "$estado" -eq 0 ] || falla "el programa de la compilacion acabo con $estado: $(cat "$lejos/errores.txt")"
+mv "$lejos/menu.png" "$lejos/menu-compilacion.png" 2>/dev/null || falla "sin captura de la compilacion"
+
+# Por un enlace desde otro directorio: el arbol es el que esta junto al ejecutable de verdad.
+mkdir -p "$lejos/otro/bin"
+ln -s "$lejos/raiz/usr/bin/alumnos" "$lejos/otro/bin/alumnos"
+ejecuta "$lejos/casa-extraido" "$lejos/otro/bin/alumnos"
+[ "$estado" -eq 0 ] || falla "el programa del paquete acabo con $estado: $(cat "$lejos/errores.txt")"
+if ! solo_sonidos; then
+    falla "el programa del paquete escribio errores: $(cat "$lejos/errores.txt")"
+fi
+cmp -s "$lejos/menu.png" "$lejos/menu-compilacion.png" ||
+    falla "el menu del programa del paquete no es el de la compilacion"
+comprueba_registro "$lejos/casa-extraido" "$lejos/raiz/usr/bin/alumnos-datos" "sin instalar"
+# Sin la letra de su arbol no la busca en las fuentes: lo dice y acaba mal.
+mv "$lejos/raiz/usr/share/alumnos/fonts" "$lejos/fonts-apartada"
+ejecuta "$lejos/casa-sin-letra" "$lejos/raiz/usr/bin/alumnos"
+mv "$lejos/fonts-apartada" "$lejos/raiz/usr/share/alumnos/fonts"
+if [ -f "$lejos/casa-sin-letra/.local/share/alumnos/datos/alum.dbf" ] ||
+    ! grep -q 'vent_msg.fnt no encontrado' "$lejos/salida.txt"; then
+    falla "sin la letra de su arbol el programa la busco en otro sitio"
+fi
+paso "comprobado el contenido, la entrada del menu, AppStream, las paginas de manual y el programa sin instalar"
+
+# ---- Instalado con apt-get ----
+if [ "$(id -u)" -ne 0 ]; then
+    paso "OMITIDO: instalar con apt-get necesita root (ejecute como root para probarlo)"
+elif ! command -v apt-get >/dev/null; then
+    paso "OMITIDO: no hay apt-get en este sistema"
+elif dpkg-query -W -f='${Status}' alumnos 2>/dev/null | grep -q 'ok installed'; then
+    paso "OMITIDO: alumnos ya esta instalado en este sistema y no se toca"
+else
+    # Una sola prueba de instalacion a la vez en la maquina.
+    exec 9>/tmp/alumnos-paquete.lock
+    flock 9
+    instalado_aqui=1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$lejos/apt.txt" 2>&1 ||
+        { cat "$lejos/apt.txt"; falla "apt-get install"; }
+    [ -x /usr/bin/alumnos ] || falla "no hay /usr/bin/alumnos tras instalar"
+    ejecuta "$lejos/casa" /usr/bin/alumnos
+    [ "$estado" -eq 0 ] || falla "/usr/bin/alumnos acabo con $estado: $(cat "$lejos/errores.txt")"
+    if ! solo_sonidos; then
+        falla "/usr/bin/alumnos escribio errores: $(cat "$lejos/errores.txt")"
+    fi
+    cmp -s "$lejos/menu.png" "$lejos/menu-compilacion.png" ||
+        falla "el menu de /usr/bin/alumnos no es el de la compilacion"
+    comprueba_registro "$lejos/casa" /usr/bin/alumnos-datos "instalado"
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alumnos >"$lejos/apt.txt" 2>&1 ||
+        { cat "$lejos/apt.txt"; falla "apt-get remove"; }
+    instalado_aqui=0
+    estado_dpkg="$(dpkg-query -W -f='${Status}' alumnos 2>/dev/null || true)"
+    case "$estado_dpkg" in "" | *not-installed) ;; *) falla "tras quitarlo, dpkg dice: $estado_dpkg" ;; esac
+    for f in "${esperados[@]}" usr/share/alumnos usr/share/doc/alumnos; do
+        if [ -e "/$f" ]; then falla "tras quitarlo queda /$f"; fi
+    done
+    paso "instalado con apt-get, usado con un HOME nuevo y quitado sin dejar nada"
+fi
+
+if [ "$fallos" -ne 0 ]; then
+    echo "paquete: $fallos fallos" >&2
+    exit 1
+fi
+paso "bien"

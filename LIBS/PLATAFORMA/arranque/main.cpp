@@ -84,23 +84,17 @@ std::string directorio_por_omision() {
     return sis_directorio_datos() + "/alumnos";
 }
 
-// Arbol de instalacion: la variable, el de la compilacion, o instalacion/ junto al ejecutable.
+// Arbol de instalacion: la variable, o el que esta junto al ejecutable: ../share/alumnos una vez
+// instalado, instalacion/ en la compilacion. Nunca una ruta de la maquina que lo compilo.
 std::string directorio_instalacion() {
     std::string e = sis_entorno("ALUMNOS_INSTALACION");
     if (!e.empty()) return e;
-#ifdef ALUMNOS_INSTALACION
-    if (es_directorio(ALUMNOS_INSTALACION)) return ALUMNOS_INSTALACION;
-#endif
     std::string d = sis_directorio_ejecutable();
     if (!d.empty()) {
-        for (const char* rel : {"/instalacion", "/../instalacion", "/../share/alumnos"})
+        for (const char* rel : {"/../share/alumnos", "/instalacion", "/../instalacion"})
             if (es_directorio(d + rel)) return d + rel;
     }
-#ifdef ALUMNOS_INSTALACION
-    return ALUMNOS_INSTALACION;
-#else
     return "";
-#endif
 }
 
 void al_salir(void) {

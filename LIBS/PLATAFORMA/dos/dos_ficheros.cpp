@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ALUMNOS_INSTALACION
-#define ALUMNOS_INSTALACION ""
-#endif
-
 namespace {
 
 std::string& trabajo_global() {
@@ -24,10 +20,7 @@ std::string& trabajo_global() {
 }
 
 std::string& instalacion_global() {
-    static std::string d = [] {
-        std::string e = sis_entorno("ALUMNOS_INSTALACION");
-        return e.empty() ? std::string(ALUMNOS_INSTALACION) : e;
-    }();
+    static std::string d = sis_entorno("ALUMNOS_INSTALACION");
     return d;
 }
 

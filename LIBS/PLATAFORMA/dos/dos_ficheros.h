@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-// Directorio de trabajo y arbol de instalacion (por omision, el directorio actual y el
-// ALUMNOS_INSTALACION de la compilacion).
+// Directorio de trabajo y arbol de instalacion (por omision, el directorio actual y el de la
+// variable ALUMNOS_INSTALACION).
 void dos_pon_directorios(const std::string& trabajo, const std::string& instalacion);
 const std::string& dos_directorio_trabajo(void);
 const std::string& dos_directorio_instalacion(void);

@@ -24,18 +24,6 @@ const char NombreMenu[8][80] = {
 static const char* const FicheroMenu = "systm\\alumMP.img";
 static const char* const FicheroModulos = "systm\\alum.img";
 
-// Codigos de exploracion de las teclas que mueven la seleccion.
-enum {
-    SC_TAB = 9,
-    SC_MAYTAB = 15,
-    SC_INICIO = 71,
-    SC_ARRIBA = 72,
-    SC_IZQUIERDA = 75,
-    SC_DERECHA = 77,
-    SC_FIN = 79,
-    SC_ABAJO = 80
-};
-
 static void CargaBotones(const char* fichero) {
     if (carga_botones(fichero) != 0) Error(3, "Kaluma Boton, no pudo cargar los botones");
 }
@@ -123,30 +111,30 @@ int SubItem(int Sec, int NItem) {
         }
         if (BPush == -2) {
             int c = getch();
-            if (c == 13) PulsoIntro = 1;
-            if (c == 27) {
+            if (c == TECLA_INTRO) PulsoIntro = 1;
+            if (c == TECLA_ESC) {
                 dev = -1;
                 ok = 1;
             }
             vacia_teclado();
         } else if (BPush == -1) {
             switch (getch()) {
-            case SC_ARRIBA:
-            case SC_IZQUIERDA:
-            case SC_MAYTAB:
+            case EXT_ARRIBA:
+            case EXT_IZQUIERDA:
+            case EXT_MAYTAB:
                 CurrSubCol = CurrSubCol == 0 ? NItem - 1 : CurrSubCol - 1;
                 break;
-            case SC_ABAJO:
+            case EXT_ABAJO:
                 CurrSubCol = CurrSubCol >= NItem - 1 ? 0 : CurrSubCol + 1;
                 break;
-            case SC_INICIO:
+            case EXT_INICIO:
                 CurrSubCol = 0;
                 break;
-            case SC_FIN:
+            case EXT_FIN:
                 CurrSubCol = NItem - 1;
                 break;
-            case SC_DERECHA:
-            case SC_TAB:
+            case EXT_DERECHA:
+            case TECLA_TAB:
                 dev = -1;
                 ok = 1;
                 break;
@@ -218,29 +206,29 @@ int MenuPrincipal(void) {
         int k;
         switch (BPush) {
         case -2:
-            if (getch() == 13) PulsoIntro = 1;
+            if (getch() == TECLA_INTRO) PulsoIntro = 1;
             vacia_teclado();
             break;
         case -1:
             switch (getch()) {
-            case SC_IZQUIERDA:
-            case SC_MAYTAB:
+            case EXT_IZQUIERDA:
+            case EXT_MAYTAB:
                 CurrCol = CurrCol <= 0 ? 9 : CurrCol - 1;
                 break;
-            case SC_DERECHA:
-            case SC_TAB:
+            case EXT_DERECHA:
+            case TECLA_TAB:
                 CurrCol = CurrCol >= 9 ? 0 : CurrCol + 1;
                 break;
-            case SC_ARRIBA:
+            case EXT_ARRIBA:
                 CurrCol = CurrCol <= 0 ? 7 : CurrCol - 1;
                 break;
-            case SC_ABAJO:
+            case EXT_ABAJO:
                 CurrCol = CurrCol + 1 > 7 ? 0 : CurrCol + 1;
                 break;
-            case SC_INICIO:
+            case EXT_INICIO:
                 CurrCol = 0;
                 break;
-            case SC_FIN:
+            case EXT_FIN:
                 CurrCol = 9;
                 break;
             default:

@@ -230,27 +230,27 @@ void ConfigurarEntorno() {
         switch (BPush) {
         case -2: {
             int c = getch();
-            if (c != 27 && c != 13) ungetch(c);
+            if (c != TECLA_ESC && c != TECLA_INTRO) ungetch(c);
             EditCFG(CurrRow, ItemActual, 1);
             vacia_teclado();
             break;
         }
         case -1:
             switch (getch()) {
-            case 72:
-            case 75:
-            case 15:
+            case EXT_ARRIBA:
+            case EXT_IZQUIERDA:
+            case EXT_MAYTAB:
                 CurrRow = CurrRow > 0 ? CurrRow - 1 : Ultima;
                 break;
-            case 80:
-            case 77:
-            case 9:
+            case EXT_ABAJO:
+            case EXT_DERECHA:
+            case TECLA_TAB:
                 CurrRow = CurrRow < Ultima ? CurrRow + 1 : 0;
                 break;
-            case 71:
+            case EXT_INICIO:
                 CurrRow = 0;
                 break;
-            case 79:
+            case EXT_FIN:
                 CurrRow = Ultima;
                 break;
             }

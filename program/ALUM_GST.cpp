@@ -443,27 +443,27 @@ void GstAlumnos(void) {
         case -1: {
             int k = getch();
             switch (k) {
-            case 77:
-            case 9:
+            case EXT_DERECHA:
+            case TECLA_TAB:
                 CurrCol = CurrCol == 17 ? 0 : CurrCol + 1;
                 break;
-            case 75:
-            case 15:
+            case EXT_IZQUIERDA:
+            case EXT_MAYTAB:
                 CurrCol = CurrCol == 0 ? 17 : CurrCol - 1;
                 break;
-            case 72:
+            case EXT_ARRIBA:
                 if (CurrCol < 4)
                     RegistroArriba(&CurrAlum, &CurrRow);
                 else
                     CurrCol = CurrCol - 1;
                 break;
-            case 80:
+            case EXT_ABAJO:
                 if (CurrCol < 4)
                     RegistroAbajo(&CurrAlum, &CurrRow);
                 else
                     CurrCol = CurrCol == 17 ? 0 : CurrCol + 1;
                 break;
-            case 71: // primera pagina
+            case EXT_INICIO: // primera pagina
                 CurrRow = 0;
                 if (CurrAlum != 0) {
                     CurrAlum = 0;
@@ -471,7 +471,7 @@ void GstAlumnos(void) {
                 }
                 RefrescaAlum(CurrAlum, CurrRow);
                 break;
-            case 79: // ultima pagina
+            case EXT_FIN: // ultima pagina
                 CurrRow = 0;
                 if (BAlum.Registros() - 9 != CurrAlum) {
                     CurrAlum = BAlum.Registros() - 9;
@@ -488,9 +488,9 @@ void GstAlumnos(void) {
         }
         case -2: {
             int k = getch();
-            if (k == 27) break;
+            if (k == TECLA_ESC) break;
             // La tecla vuelve al teclado para que sea la primera que lea el campo.
-            if (k != 13) ungetch(k);
+            if (k != TECLA_INTRO) ungetch(k);
             EditItemAlum(CurrCol, CurrRow);
             if (BAlum.EscribeReg(&SAlum, CurrAlum + CurrRow) != 0) Error(1, BAlum.cError);
             MuestraAlum(CurrCol, CurrRow, 0);

@@ -126,14 +126,14 @@ int ObtenMatchAlum(AntiguosAlumnos* MAlum) {
             break;
         case -1:
             switch (getch()) {
-            case 9:
-            case 77:
-            case 80:
+            case TECLA_TAB:
+            case EXT_DERECHA:
+            case EXT_ABAJO:
                 Row = Row == 3 ? 0 : Row + 1;
                 break;
-            case 15:
-            case 72:
-            case 75:
+            case EXT_MAYTAB:
+            case EXT_ARRIBA:
+            case EXT_IZQUIERDA:
                 Row = Row == 0 ? 3 : Row - 1;
                 break;
             }
@@ -148,7 +148,7 @@ int ObtenMatchAlum(AntiguosAlumnos* MAlum) {
             break;
         }
         if (tecla >= 0) {
-            if (tecla != 13 && tecla != 27) ungetch(tecla);
+            if (tecla != TECLA_INTRO && tecla != TECLA_ESC) ungetch(tecla);
             EditMatchAlum(Row, MAlum);
             for (int r = 0; r < 4; r++)
                 MatchDrawAlum((char)r, *MAlum, 0);

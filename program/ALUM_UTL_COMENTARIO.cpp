@@ -45,25 +45,25 @@ int EditComentario(char far* Comentario, int Lineas, int Columnas, int cc, int c
         }
 
         int c = getch() & 0xFF;
-        if (c == 27) break;
+        if (c == TECLA_ESC) break;
         int lon = int(strlen(linea));
-        if (c == 0) {
+        if (c == TECLA_EXTENDIDA) {
             switch (getch() & 0xFF) {
-            case 77:
-            case 9:
+            case EXT_DERECHA:
+            case TECLA_TAB:
                 if (Columna < lon) Columna++;
                 break;
-            case 75:
+            case EXT_IZQUIERDA:
             case 11:
                 if (Columna > 0) Columna--;
                 break;
-            case 72:
+            case EXT_ARRIBA:
                 if (Linea > 0) {
                     entra(Linea - 1);
                     if (int(strlen(linea)) <= Columna) Columna = 0;
                 }
                 break;
-            case 80:
+            case EXT_ABAJO:
                 if (Linea < Lineas) {
                     entra(Linea + 1);
                     if (int(strlen(linea)) <= Columna) Columna = 0;
@@ -72,12 +72,12 @@ int EditComentario(char far* Comentario, int Lineas, int Columnas, int cc, int c
             default:
                 break;
             }
-        } else if (c == 13) {
+        } else if (c == TECLA_INTRO) {
             if (Linea < Lineas) {
                 entra(Linea + 1);
                 Columna = 0;
             }
-        } else if (c == 8) {
+        } else if (c == TECLA_RETROCESO) {
             if (Columna > 0) {
                 Columna--;
                 memmove(linea + Columna, linea + Columna + 1, size_t(lon - Columna));

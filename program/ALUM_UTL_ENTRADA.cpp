@@ -30,10 +30,10 @@ int InputCadenaG(char far* s, int numalp, int lmax, int cc, int cf, int X0, int 
     DibujaCampo(s, lon, lmax, cc, cf, X0, Y0, X1, Y1);
     while (!fin) {
         int c = getch() & 0xFF;
-        if (c == 27 || c == 13 || c == 0) fin = 1;
-        if (c == 27) cancela = 1;
+        if (c == TECLA_ESC || c == TECLA_INTRO || c == TECLA_EXTENDIDA) fin = 1;
+        if (c == TECLA_ESC) cancela = 1;
 
-        if (c == 8 && lon > 0) {
+        if (c == TECLA_RETROCESO && lon > 0) {
             s[--lon] = 0;
             DibujaCampo(s, lon, lmax, cc, cf, X0, Y0, X1, Y1);
             setcolor(cc);
@@ -45,7 +45,7 @@ int InputCadenaG(char far* s, int numalp, int lmax, int cc, int cf, int X0, int 
             s[lon++] = char(c);
             s[lon] = 0;
             DibujaCampo(s, lon, lmax, cc, cf, X0, Y0, X1, Y1);
-        } else if (c != 27) {
+        } else if (c != TECLA_ESC) {
             BEEP();
         }
     }

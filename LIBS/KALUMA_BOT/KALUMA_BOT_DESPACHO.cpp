@@ -90,7 +90,7 @@ int Comprueba_Secuencia(int Sec_num, int(far* UserPointer)(void)) {
     if (r == 0) {
         int tecla = getch() & 0xFF;
         int codigo = 0;
-        if (tecla == 0) codigo = getch() & 0xFF;
+        if (tecla == TECLA_EXTENDIDA) codigo = getch() & 0xFF;
         if (tecla >= 'a' && tecla <= 'z') tecla -= 'a' - 'A';
         for (int i = 0; i < cuantos; i++) {
             const Kaluma_Boton& b = Botones[base + i];
@@ -99,7 +99,7 @@ int Comprueba_Secuencia(int Sec_num, int(far* UserPointer)(void)) {
                 return i + 1;
             }
         }
-        if (tecla == 0) {
+        if (tecla == TECLA_EXTENDIDA) {
             ungetch(codigo);
             return -1;
         }

@@ -2,6 +2,7 @@
 #pragma once
 #include "grafico.h"
 #include "bios.h"
+#include "teclas.h"
 #include "dos_ficheros.h"
 #include <cstdlib>
 

@@ -4,6 +4,7 @@
 #include "dos_cp850.h"
 #include "pantalla.h"
 #include "sistema.h"
+#include "teclas.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,12 +21,33 @@ struct NombreTecla {
 };
 
 const NombreTecla TECLAS[] = {
-    {"Enter", 13, 28}, {"Esc", 27, 1},  {"Tab", 9, 15},  {"ShiftTab", 0, 15}, {"Backspace", 8, 14},
-    {"Up", 0, 72},     {"Down", 0, 80}, {"Left", 0, 75}, {"Right", 0, 77},    {"Home", 0, 71},
-    {"End", 0, 79},    {"PgUp", 0, 73}, {"PgDn", 0, 81}, {"Ins", 0, 82},      {"Del", 0, 83},
-    {"F1", 0, 59},     {"F2", 0, 60},   {"F3", 0, 61},   {"F4", 0, 62},       {"F5", 0, 63},
-    {"F6", 0, 64},     {"F7", 0, 65},   {"F8", 0, 66},   {"F9", 0, 67},       {"F10", 0, 68},
-    {"F11", 0, 133},   {"F12", 0, 134},
+    {"Enter", TECLA_INTRO, SCAN_INTRO},
+    {"Esc", TECLA_ESC, SCAN_ESC},
+    {"Tab", TECLA_TAB, SCAN_TAB},
+    {"ShiftTab", TECLA_EXTENDIDA, EXT_MAYTAB},
+    {"Backspace", TECLA_RETROCESO, SCAN_RETROCESO},
+    {"Up", TECLA_EXTENDIDA, EXT_ARRIBA},
+    {"Down", TECLA_EXTENDIDA, EXT_ABAJO},
+    {"Left", TECLA_EXTENDIDA, EXT_IZQUIERDA},
+    {"Right", TECLA_EXTENDIDA, EXT_DERECHA},
+    {"Home", TECLA_EXTENDIDA, EXT_INICIO},
+    {"End", TECLA_EXTENDIDA, EXT_FIN},
+    {"PgUp", TECLA_EXTENDIDA, EXT_REPAG},
+    {"PgDn", TECLA_EXTENDIDA, EXT_AVPAG},
+    {"Ins", TECLA_EXTENDIDA, EXT_INSERTAR},
+    {"Del", TECLA_EXTENDIDA, EXT_SUPRIMIR},
+    {"F1", TECLA_EXTENDIDA, EXT_F1},
+    {"F2", TECLA_EXTENDIDA, EXT_F2},
+    {"F3", TECLA_EXTENDIDA, EXT_F3},
+    {"F4", TECLA_EXTENDIDA, EXT_F4},
+    {"F5", TECLA_EXTENDIDA, EXT_F5},
+    {"F6", TECLA_EXTENDIDA, EXT_F6},
+    {"F7", TECLA_EXTENDIDA, EXT_F7},
+    {"F8", TECLA_EXTENDIDA, EXT_F8},
+    {"F9", TECLA_EXTENDIDA, EXT_F9},
+    {"F10", TECLA_EXTENDIDA, EXT_F10},
+    {"F11", TECLA_EXTENDIDA, EXT_F11},
+    {"F12", TECLA_EXTENDIDA, EXT_F12},
 };
 
 bool iguales_sin_mayusculas(const std::string& a, const char* b) {

@@ -34,29 +34,6 @@ void OptenPaginasIniFin(int* Inicio, int* Fin, int NRegistros) {
     Optar(3, "Rango de salida", (char*)0);
 }
 
-// Las nueve lineas de la etiqueta de SAlum.
-static void ImprimeEtiquetaAlum(FILE* f) {
-    TextoCampo a, b;
-    std::string linea;
-    fputs("\n\r", f);
-    fprintf(f, "N\xA7 Alumno:  %4ld\n\r", (long)SAlum.CodigoR);
-    fputs("\n\r", f);
-    linea = TextoSeguro(a, SAlum.Nombre);
-    linea += ' ';
-    linea += TextoSeguro(b, SAlum.Apellidos);
-    if (linea.size() > 32) linea.resize(32);
-    fprintf(f, "%-32s   \n\r", linea.c_str());
-    fprintf(f, "%-32s   \n\r", TextoSeguro(a, SAlum.Direccion));
-    fputs("\n\r", f);
-    linea = TextoSeguro(a, SAlum.Localidad);
-    linea += " (";
-    linea += TextoSeguro(b, SAlum.Provincia);
-    linea += ')';
-    fprintf(f, "%-32s   \n\r", linea.c_str());
-    fprintf(f, "C.P. %5ld\n\r", (long)(int32_t)SAlum.CodPostal);
-    fputs("\n\r", f);
-}
-
 void ImprimeEtiquetas(void) {
     int PagInicio, PagFin;
     long i;
@@ -81,6 +58,8 @@ void ImprimeEtiquetas(void) {
         f = stdprn;
     }
 
+    // La capa lo necesita para poner las etiquetas en las celdas de la hoja, en PDF.
+    tirada_etiquetas(true);
     if (dos_access("datos\\alum.dbf", 0) == 0) {
         if (BAlum.AbrirReg("datos\\alum.dbf", TAM_ANTIGUOS_ALUMNOS) != 0) Error(1, BAlum.cError);
 
@@ -102,7 +81,7 @@ void ImprimeEtiquetas(void) {
                 pag = 0;
             }
             if (BAlum.LeeReg(&SAlum, i) != 0) AlumNuevoRegistro(&SAlum);
-            ImprimeEtiquetaAlum(f);
+            ImprimeEtiquetaAlum(f, SAlum);
             if (kbhit()) {
                 getch();
                 if (Optar(1, "CANCELAR IMPRESION ?", "Desea Cancelar la impresion",
@@ -118,4 +97,5 @@ void ImprimeEtiquetas(void) {
         fclose(f);
     else
         fflush(f);
+    tirada_etiquetas(false);
 }

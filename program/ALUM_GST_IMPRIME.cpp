@@ -13,13 +13,14 @@ int Comprueba_Impresora(void) {
     return biosprint(2, 0, 0) & 0x80;
 }
 
-// Fichero de salida en modo texto del DOS (cada '\n' sale como CR LF); nulo si no se puede crear.
+// Fichero de salida en modo texto del DOS (cada '\n' sale como CR LF), o en PDF si se llama
+// *.pdf; nulo si no se puede crear.
 FILE* AbreSalidaImpresion(void) {
     char nombre[sizeof Config.Impresora.PrintTo + 1];
     size_t l = strnlen(Config.Impresora.PrintTo, sizeof Config.Impresora.PrintTo);
     std::memcpy(nombre, Config.Impresora.PrintTo, l);
     nombre[l] = 0;
-    return dos_fopen(nombre, "w");
+    return fichero_impresion(nombre);
 }
 
 int PreguntaPreparaImpresora(void) {

@@ -4,6 +4,7 @@
 #include "bios.h"
 #include "teclas.h"
 #include "dos_ficheros.h"
+#include "impresion.h"
 #include <cstdlib>
 
 // "far" y "huge" no significan nada aqui: los punteros lejanos son punteros normales.

@@ -7,6 +7,10 @@
 
 #include "BDatos.h"
 
+// Estados de salida de la herramienta: 0 bien, 1 el fichero o los datos tienen problemas, 2 mal
+// uso o un fichero que no se puede leer ni escribir.
+const int BIEN = 0, PROBLEMAS = 1, USO = 2;
+
 struct Analisis {
     std::string ruta;
     bool legible = false;      // se pudo abrir y leer

@@ -15,15 +15,12 @@
 #include "BDatos.h"
 #include "BDatos_es.h"
 #include "datos_csv.h"
+#include "datos_etiquetas.h"
 #include "datos_fichero.h"
 #include "dos_ficheros.h"
 #include "sistema.h"
 
 namespace {
-
-// Estados de salida: 0 bien, 1 el fichero o los datos tienen problemas, 2 mal uso o un fichero
-// que no se puede leer ni escribir.
-const int BIEN = 0, PROBLEMAS = 1, USO = 2;
 
 static_assert(sizeof(AntiguosAlumnos) == 1337, "registro de antiguos alumnos");
 static_assert(sizeof(CONFIG) == 669, "registro de ajustes");
@@ -44,6 +41,14 @@ const char* const AYUDA =
     "  exporta FICHERO [--separador C] [-o SALIDA]\n"
     "                      los registros de antiguos alumnos, en su orden, como CSV\n"
     "                      (UTF-8, con cabecera) a la salida estándar o a SALIDA\n"
+    "  etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M]\n"
+    "            [--inicial K]\n"
+    "                      las etiquetas de las fichas N a M (desde 1; por omisión todas)\n"
+    "                      en hojas de etiquetas de la plantilla P desde la etiqueta K,\n"
+    "                      como las imprime el programa (P y K, por omisión, las de\n"
+    "                      alumnos.conf); una SALIDA que no acaba en .pdf recibe el texto\n"
+    "                      que iría a la impresora\n"
+    "  plantillas          las plantillas de hojas de etiquetas y sus medidas\n"
     "  importa CSV FICHERO [--separador C]\n"
     "                      añade al final las filas de un CSV como el que exporta\n"
     "                      (columnas por nombre, en cualquier orden; las que falten,\n"
@@ -318,15 +323,17 @@ bool separador_de(const std::string& v, char& c) {
     return true;
 }
 
-int orden_exporta(const std::string& ruta, char separador, const std::string& salida) {
-    Analisis a = analiza(ruta);
+// Un registro de antiguos alumnos sin problemas, para leer todas sus fichas; si no, el estado
+// de salida (y el mensaje dicho).
+int alumnos_legibles(const Analisis& a, const char* orden) {
     if (!a.es_registros) return no_es_de_registros(a);
     if (a.S != (int64_t)sizeof(AntiguosAlumnos)) {
         std::string clase = clase_de_registro(a.S);
         fprintf(stderr,
-                "alumnos-datos: exporta solo trata registros de antiguos alumnos (1337 bytes); "
+                "alumnos-datos: %s solo trata registros de antiguos alumnos (1337 bytes); "
                 "%s tiene registros de %lld bytes%s\n",
-                ruta.c_str(), (long long)a.S, clase.empty() ? "" : (" (" + clase + ")").c_str());
+                orden, a.ruta.c_str(), (long long)a.S,
+                clase.empty() ? "" : (" (" + clase + ")").c_str());
         return PROBLEMAS;
     }
     std::vector<std::string> p = problemas(a);
@@ -334,9 +341,15 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
         fprintf(stderr,
                 "alumnos-datos: %s tiene problemas (%s); véalos con «verifica» y repárelo con "
                 "«repara»\n",
-                ruta.c_str(), p[0].c_str());
+                a.ruta.c_str(), p[0].c_str());
         return PROBLEMAS;
     }
+    return BIEN;
+}
+
+int orden_exporta(const std::string& ruta, char separador, const std::string& salida) {
+    Analisis a = analiza(ruta);
+    if (int e = alumnos_legibles(a, "exporta")) return e;
     FILE* f = stdout;
     if (!salida.empty()) {
         if (sis_mismo_fichero(salida, ruta))
@@ -488,9 +501,20 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> pos;
     char separador = 0;
     std::string salida;
+    // Opciones de las etiquetas: nombre y valor.
+    const char* const de_etiquetas[] = {"--plantilla", "--desde", "--hasta", "--inicial"};
+    std::string valores[4];
+    bool hay[4] = {false, false, false, false};
     for (size_t i = 1; i < args.size(); i++) {
         const std::string& a = args[i];
-        if (a == "--separador" || a == "-s") {
+        int e = -1;
+        for (int k = 0; k < 4; k++)
+            if (a == de_etiquetas[k]) e = k;
+        if (e >= 0) {
+            if (i + 1 >= args.size()) return uso(a + " necesita un valor");
+            valores[e] = args[++i];
+            hay[e] = true;
+        } else if (a == "--separador" || a == "-s") {
             if (i + 1 >= args.size() || !separador_de(args[i + 1], separador))
                 return uso("--separador necesita un carácter (o «tab»)");
             i++;
@@ -509,6 +533,28 @@ int main(int argc, char* argv[]) {
         return false;
     };
     bool con_separador = separador != 0, con_salida = !salida.empty();
+    bool con_etiquetas = hay[0] || hay[1] || hay[2] || hay[3];
+    if (orden == "etiquetas") {
+        if (con_separador) return uso("etiquetas no admite --separador");
+        if (!pide(1, "etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M] "
+                     "[--inicial K]"))
+            return USO;
+        if (!con_salida) return uso("etiquetas necesita -o SALIDA.pdf");
+        Analisis a = analiza(pos[0]);
+        if (int e = alumnos_legibles(a, "etiquetas")) return e;
+        PeticionEtiquetas p;
+        p.salida = salida;
+        p.plantilla = hay[0] ? &valores[0] : nullptr;
+        p.desde = hay[1] ? &valores[1] : nullptr;
+        p.hasta = hay[2] ? &valores[2] : nullptr;
+        p.inicial = hay[3] ? &valores[3] : nullptr;
+        return orden_etiquetas(a, p);
+    }
+    if (con_etiquetas) return uso(orden + " no admite --plantilla, --desde, --hasta ni --inicial");
+    if (orden == "plantillas") {
+        if (con_separador || con_salida || !pos.empty()) return uso("plantillas no admite nada");
+        return orden_plantillas();
+    }
     if (orden == "info" || orden == "verifica" || orden == "repara" || orden == "compacta") {
         if (con_separador || con_salida) return uso(orden + " no admite --separador ni -o");
         if (!pide(1, (orden + " FICHERO").c_str())) return USO;

@@ -62,9 +62,11 @@ inline Resultado ejecuta(const DirTemporal& dir, const std::string& guion,
     std::string fguion = dir / "guion.txt";
     escribe_fichero(fguion, guion);
     std::string fsal = dir / "salida.txt", ferr = dir / "errores.txt";
-    std::string orden = "cd '" + dir.ruta + "' && '" + programa + "' --headless --script '" +
-                        fguion + "' --dir '" + dir.ruta + "' --time '" + hora + "' " + extra +
-                        " >'" + fsal + "' 2>'" + ferr + "' </dev/null";
+    // Los ajustes del papel, los del directorio de la prueba (config/alumnos/alumnos.conf).
+    std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta + "/config' '" +
+                        programa + "' --headless --script '" + fguion + "' --dir '" + dir.ruta +
+                        "' --time '" + hora + "' " + extra + " >'" + fsal + "' 2>'" + ferr +
+                        "' </dev/null";
     int st = std::system(orden.c_str());
     Resultado r;
     r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);

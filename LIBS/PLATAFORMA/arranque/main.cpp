@@ -1,7 +1,9 @@
 // El main real: toma las opciones de la capa (--dir, --headless, --script, --time, --scale,
-// --printer, --printer-raw, --help, --version), prepara el directorio de trabajo y el
-// dispositivo, y llama al main del programa DOS con los demas argumentos en su orden.
+// --printer, --printer-raw, --printer-pdf, --papel, --etiquetas, --etiqueta-inicial, --help,
+// --version), lee los ajustes del papel, prepara el directorio de trabajo y el dispositivo, y llama
+// al main del programa DOS con los demas argumentos en su orden.
 #include "dispositivo.h"
+#include "papel.h"
 #include "plataforma.h"
 #include "sin_ventana.h"
 #include "sistema.h"
@@ -23,7 +25,9 @@ namespace {
 // Texto para el terminal (UTF-8), con las letras acentuadas escritas como \u.
 const char* const AYUDA =
     "Uso: alumnos [--dir DIR] [--headless --script FICHERO [--time \"AAAA-MM-DD HH:MM:SS\"]]\n"
-    "             [--scale N] [--printer ORDEN] [--printer-raw] [--help] [--version] [/BLINK]\n"
+    "             [--scale N] [--printer ORDEN] [--printer-raw | --printer-pdf]\n"
+    "             [--papel A4|carta] [--etiquetas PLANTILLA] [--etiqueta-inicial N]\n"
+    "             [--help] [--version] [/BLINK]\n"
     "\n"
     "Registro de antiguos alumnos de un colegio.\n"
     "\n"
@@ -41,6 +45,12 @@ const char* const AYUDA =
     "                     (por omisi\u00f3n lp, si est\u00e1 instalado)\n"
     "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850), sin pasar a\n"
     "                     UTF-8\n"
+    "  --printer-pdf      manda a la orden de --printer p\u00e1ginas PDF (lp siempre las recibe)\n"
+    "  --papel T          tama\u00f1o de las p\u00e1ginas PDF: A4 (por omisi\u00f3n) o carta\n"
+    "  --etiquetas P      plantilla de las hojas de etiquetas: 3x8 (por omisi\u00f3n), 3x7, 2x7,\n"
+    "                     2x8, continuo, o ocho n\u00fameros entre comillas (columnas filas\n"
+    "                     ancho alto izquierda arriba paso_horizontal paso_vertical, en mm)\n"
+    "  --etiqueta-inicial N  primera etiqueta libre de una hoja empezada (desde 1)\n"
     "  --help             muestra esta ayuda\n"
     "  --version          muestra la versi\u00f3n\n"
     "  /BLINK             (del programa) sin parpadeo de los colores\n"
@@ -48,7 +58,9 @@ const char* const AYUDA =
     "En la ventana, Alt+Intro pasa a pantalla completa y vuelve.\n"
     "La variable ALUMNOS_INSTALACION da el \u00e1rbol de instalaci\u00f3n (systm/, fonts/), que "
     "se\n"
-    "usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n";
+    "usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n"
+    "El papel tambi\u00e9n se ajusta en $XDG_CONFIG_HOME/alumnos/alumnos.conf ([papel] tamano,\n"
+    "[etiquetas] plantilla e inicial); las opciones mandan sobre el fichero.\n";
 
 [[noreturn]] void mal_uso(const std::string& mensaje) {
     fprintf(stderr, "alumnos: %s\nPruebe \"alumnos --help\" para ver las opciones.\n",
@@ -117,13 +129,35 @@ bool valor(int argc, char* argv[], int& i, const char* op, std::string& v) {
     return true;
 }
 
+// Ajustes del papel: el fichero de configuracion y, encima, las opciones. Un valor que no vale
+// para el arranque con estado 2.
+void lee_ajustes_papel(const std::string* papel, const std::string* plantilla,
+                       const std::string* inicial) {
+    std::string error, motivo;
+    if (!papel_lee_configuracion(papel_fichero_configuracion(), ajustes_papel, error)) {
+        fprintf(stderr, "alumnos: %s\n", error.c_str());
+        exit(2);
+    }
+    if (papel && !papel_pon_tamano(*papel, ajustes_papel, motivo)) mal_uso("--papel: " + motivo);
+    if (plantilla && !papel_pon_plantilla(*plantilla, "--etiquetas", ajustes_papel, motivo))
+        mal_uso("--etiquetas: " + motivo);
+    if (inicial && !papel_pon_inicial(*inicial, "--etiqueta-inicial", ajustes_papel, motivo))
+        mal_uso("--etiqueta-inicial: " + motivo);
+    if (!papel_comprueba(ajustes_papel, error)) {
+        fprintf(stderr, "alumnos: %s\n", error.c_str());
+        exit(2);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     std::string inicio = sis_directorio_actual();
     std::string dir, guion, hora, escala_txt, impresora;
     bool sin_ventana = false, hay_guion = false, hay_hora = false, hay_impresora = false;
-    bool en_bruto = false;
+    bool en_bruto = false, en_pdf = false;
+    std::string papel, plantilla, inicial;
+    bool hay_papel = false, hay_plantilla = false, hay_inicial = false;
     std::vector<char*> resto;
     resto.push_back(argv[0]);
 
@@ -140,6 +174,17 @@ int main(int argc, char* argv[]) {
             sin_ventana = true;
         } else if (strcmp(a, "--printer-raw") == 0) {
             en_bruto = true;
+        } else if (strcmp(a, "--printer-pdf") == 0) {
+            en_pdf = true;
+        } else if (valor(argc, argv, i, "--papel", v)) {
+            papel = v;
+            hay_papel = true;
+        } else if (valor(argc, argv, i, "--etiquetas", v)) {
+            plantilla = v;
+            hay_plantilla = true;
+        } else if (valor(argc, argv, i, "--etiqueta-inicial", v)) {
+            inicial = v;
+            hay_inicial = true;
         } else if (valor(argc, argv, i, "--dir", v)) {
             dir = v;
         } else if (valor(argc, argv, i, "--script", v)) {
@@ -167,6 +212,9 @@ int main(int argc, char* argv[]) {
     if (hay_hora && !sin_ventana) mal_uso("--time solo vale con --headless");
     if (sin_ventana && !hay_guion) mal_uso("--headless necesita --script FICHERO");
     if (hay_impresora && impresora.empty()) mal_uso("--printer necesita una orden");
+    if (en_bruto && en_pdf) mal_uso("--printer-raw y --printer-pdf no van juntas");
+    lee_ajustes_papel(hay_papel ? &papel : nullptr, hay_plantilla ? &plantilla : nullptr,
+                      hay_inicial ? &inicial : nullptr);
     int escala = 0;
     if (!escala_txt.empty()) {
         char* fin = nullptr;
@@ -211,7 +259,7 @@ int main(int argc, char* argv[]) {
     // Un fichero que llega al limite de tamano (ulimit -f) debe dar un error de escritura que el
     // programa vea, no matar el proceso a medias.
     sis_errores_sin_senales();
-    impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto);
+    impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto, en_pdf);
 
     if (sin_ventana)
         sin_ventana_usa(ordenes, hora_inicio);

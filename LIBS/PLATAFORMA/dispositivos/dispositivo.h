@@ -60,7 +60,8 @@ inline int64_t tics_en(int64_t ms) {
 void tic_llama(void);
 
 // ---- Impresora ----
-void impresora_configura(const char* orden, bool en_bruto); // orden nula: sin impresora
+// Orden nula: lp si lo hay (en PDF salvo en bruto), si no sin impresora.
+void impresora_configura(const char* orden, bool en_bruto, bool pdf);
 void impresora_termina_trabajo(void); // cierra la orden en curso si lleva 500 ms sin bytes
 void impresora_espera_todo(void);     // al salir
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sistema.h"
+
 AjustesPapel ajustes_papel;
 
 namespace {
@@ -81,10 +83,10 @@ bool entero(const std::string& v, long& n) {
 } // namespace
 
 std::string papel_fichero_configuracion(void) {
-    const char* xdg = getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/alumnos/alumnos.conf";
-    const char* home = getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/alumnos/alumnos.conf";
+    std::string xdg = sis_entorno("XDG_CONFIG_HOME");
+    if (sis_es_absoluta(xdg)) return xdg + "/alumnos/alumnos.conf";
+    std::string home = sis_entorno("HOME");
+    return (home.empty() ? std::string(".") : home) + "/.config/alumnos/alumnos.conf";
 }
 
 bool papel_pon_tamano(const std::string& v, AjustesPapel& a, std::string& motivo) {
@@ -124,9 +126,10 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
 }
 
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error) {
+    // Sin fichero, los valores de siempre.
+    if (!sis_existe(ruta)) return true;
     FILE* f = fopen(ruta.c_str(), "r");
     if (!f) {
-        if (errno == ENOENT || errno == ENOTDIR) return true;
         error = ruta + ": " + strerror(errno);
         return false;
     }

@@ -59,8 +59,10 @@ struct Resultado {
 inline Resultado ejecuta(const Dir& dir, const std::string& argumentos,
                          const std::string& entrada = "/dev/null") {
     std::string fs = dir / ".salida", fe = dir / ".errores";
-    std::string orden = "cd '" + dir.ruta + "' && '" ALUMNOS_DATOS_BIN "' " + argumentos + " >'" +
-                        fs + "' 2>'" + fe + "' <'" + entrada + "'";
+    // Los ajustes del papel, los del directorio de la prueba (config/alumnos/alumnos.conf).
+    std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta + "/config' '" +
+                        ALUMNOS_DATOS_BIN "' " + argumentos + " >'" + fs + "' 2>'" + fe + "' <'" +
+                        entrada + "'";
     int st = std::system(orden.c_str());
     Resultado r;
     r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);

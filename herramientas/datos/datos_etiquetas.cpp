@@ -1,0 +1,165 @@
+// alumnos-datos etiquetas y plantillas.
+#include "datos_etiquetas.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "ALUMMM_ETQ.h"
+#include "documento_pdf.h"
+#include "sistema.h"
+
+namespace {
+
+int mal(const std::string& m) {
+    fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());
+    return USO;
+}
+
+// Un numero de ficha como los de la ventana del rango: un entero, con signo si se quiere.
+bool ficha(const std::string* v, const char* opcion, long& n, std::string& error) {
+    if (!v) return true;
+    char* fin = nullptr;
+    errno = 0;
+    long x = strtol(v->c_str(), &fin, 10);
+    if (v->empty() || *fin || errno) {
+        error = std::string(opcion) + " necesita un número de ficha, no «" + *v + "»";
+        return false;
+    }
+    n = x;
+    return true;
+}
+
+bool acaba_en_pdf(const std::string& s) {
+    if (s.size() < 4) return false;
+    std::string fin = s.substr(s.size() - 4);
+    for (char& c : fin)
+        c = char(std::tolower((unsigned char)c));
+    return fin == ".pdf";
+}
+
+// Los bytes que la etiqueta escribiria en la impresora, en memoria.
+int64_t a_texto(void* dato, const char* p, size_t n) {
+    static_cast<std::string*>(dato)->append(p, n);
+    return int64_t(n);
+}
+
+bool a_fichero(const unsigned char* p, size_t n, void* datos) {
+    return fwrite(p, 1, n, static_cast<FILE*>(datos)) == n;
+}
+
+std::string mm(double v) {
+    char b[32];
+    snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+} // namespace
+
+int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
+    AjustesPapel aj;
+    std::string error, motivo;
+    if (!papel_lee_configuracion(papel_fichero_configuracion(), aj, error)) {
+        fprintf(stderr, "alumnos-datos: %s\n", error.c_str());
+        return USO;
+    }
+    if (p.plantilla && !papel_pon_plantilla(*p.plantilla, "--plantilla", aj, motivo))
+        return mal("--plantilla: " + motivo);
+    if (p.inicial && !papel_pon_inicial(*p.inicial, "--inicial", aj, motivo))
+        return mal("--inicial: " + motivo);
+    if (!papel_comprueba(aj, error)) return mal(error);
+    long n = a.h.NRegistros, desde = 1, hasta = n;
+    if (!ficha(p.desde, "--desde", desde, error) || !ficha(p.hasta, "--hasta", hasta, error))
+        return mal(error);
+    // Como en la ventana del rango: antes de la primera es la primera, tras la ultima la ultima.
+    if (desde < 1) desde = 1;
+    if (hasta > n) hasta = n;
+    if (sis_mismo_fichero(p.salida, a.ruta))
+        return mal("la salida no puede ser el mismo fichero de registros");
+
+    FILE* f = fopen(p.salida.c_str(), "wb");
+    if (!f) {
+        fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", p.salida.c_str(),
+                strerror(errno));
+        return USO;
+    }
+    bool pdf = acaba_en_pdf(p.salida);
+    DocumentoPdf* doc = nullptr;
+    if (pdf) {
+        doc = documento_abre(aj, true, aj.inicial - 1, a_fichero, f, motivo);
+        if (!doc) {
+            fclose(f);
+            fprintf(stderr, "alumnos-datos: no se puede hacer el PDF: %s\n", motivo.c_str());
+            return USO;
+        }
+    }
+    int fd = sis_abre(a.ruta, SIS_SOLO_LEER);
+    bool bien = fd >= 0;
+    std::string bytes;
+    FILE* texto = sis_flujo_propio(&bytes, "w", {nullptr, a_texto, nullptr, nullptr});
+    std::vector<char> reg;
+    long hechas = 0;
+    for (long k = desde; bien && texto && k <= hasta; k++, hechas++) {
+        bien = lee_registro(fd, a, a.entradas[size_t(k - 1)].pos, reg);
+        if (!bien) break;
+        AntiguosAlumnos al;
+        memcpy(&al, reg.data(), sizeof al);
+        bytes.clear();
+        ImprimeEtiquetaAlum(texto, al);
+        fflush(texto);
+        if (pdf) {
+            documento_bytes(doc, bytes.data(), bytes.size());
+        } else {
+            // Como el fichero de impresion del programa: en modo texto, LF como CR LF.
+            std::string t;
+            for (char c : bytes)
+                t += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            bien = fwrite(t.data(), 1, t.size(), f) == t.size();
+        }
+    }
+    if (texto) fclose(texto);
+    bien = bien && texto;
+    if (fd >= 0) sis_cierra(fd);
+    if (doc) bien = documento_cierra(doc, nullptr) && bien;
+    bien = fclose(f) == 0 && bien;
+    if (!bien) {
+        fprintf(stderr, "alumnos-datos: fallo al leer %s o al escribir %s\n", a.ruta.c_str(),
+                p.salida.c_str());
+        return USO;
+    }
+    std::string como = "en texto de impresora";
+    if (pdf && aj.plantilla.continua) {
+        como = "en PDF, una debajo de otra";
+    } else if (pdf) {
+        long celdas = plantilla_celdas(aj.plantilla);
+        long hojas = (aj.inicial - 1 + hechas + celdas - 1) / celdas;
+        como = "en PDF, " + std::to_string(hojas < 1 ? 1 : hojas) + " hoja" +
+               (hojas == 1 ? "" : "s") + " " + aj.plantilla.nombre + " desde la etiqueta " +
+               std::to_string(aj.inicial);
+    }
+    printf("%ld etiquetas en %s (%s).\n", hechas, p.salida.c_str(), como.c_str());
+    return BIEN;
+}
+
+int orden_plantillas(void) {
+    printf("Plantillas de hojas de etiquetas, en milímetros sobre A4:\n\n");
+    printf("nombre     etiquetas  tamaño         izquierda, arriba  paso\n");
+    for (const Plantilla& t : plantillas_con_nombre()) {
+        if (t.continua) {
+            printf("%-10s las etiquetas una debajo de otra, como líneas de texto\n",
+                   t.nombre.c_str());
+            continue;
+        }
+        printf("%-10s %-10s %-14s %-18s %s\n", t.nombre.c_str(),
+               (std::to_string(t.columnas) + " x " + std::to_string(t.filas)).c_str(),
+               (mm(t.ancho) + " x " + mm(t.alto)).c_str(),
+               (mm(t.izquierda) + ", " + mm(t.arriba)).c_str(),
+               (mm(t.paso_x) + ", " + mm(t.paso_y)).c_str());
+    }
+    printf("\nUna plantilla propia se da con sus ocho números, entre comillas:\n"
+           "columnas filas ancho alto izquierda arriba paso_horizontal paso_vertical\n"
+           "(por ejemplo \"3 8 70 37 0 0,5 70 37\"); va en el papel de los ajustes.\n");
+    return BIEN;
+}

@@ -1,0 +1,254 @@
+// Lo impreso en PDF por el programa: la lista de nombres con sus saltos de pagina, la ficha, y
+// las etiquetas en las celdas de las hojas, al fichero *.pdf y a la orden de impresion; y el
+// fichero de texto, igual byte a byte con cualquier ajuste del papel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ALUMMM.h"
+#include "ALUM_GST.h"
+#include "comun_registro.h"
+#include "maqueta.h"
+#include "pdf_comun.h"
+
+namespace {
+
+using registro::Alumno;
+using registro::Ejecuta;
+using registro::EscribeRegistro;
+
+std::string Esperas(int n) {
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += "wait 1\n";
+    return s;
+}
+
+// Configuracion del programa: salida al fichero dado, o a la impresora si es nulo.
+void Configura(const escenario::DirTemporal& dir, const char* fichero) {
+    dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
+    BDatos b;
+    ASSERT_EQ(0, b.AbrirReg("datos\\config.cfg", 669));
+    CONFIG c = ConfigPorOmision;
+    c.Impresora.Printer = fichero ? 0 : 1;
+    if (fichero) snprintf(c.Impresora.PrintTo, sizeof c.Impresora.PrintTo, "%s", fichero);
+    ASSERT_EQ(0, b.InsReg(&c, 0, 1));
+    b.CerrarReg();
+}
+
+// Alumnos N0, N1, ... con direccion, localidad y provincia con acentos.
+std::vector<AntiguosAlumnos> Alumnos(int n) {
+    std::vector<AntiguosAlumnos> v;
+    for (int i = 0; i < n; i++) {
+        AntiguosAlumnos a = Alumno("N" + std::to_string(i),
+                                   "GARC\xD6"
+                                   "A L\xE0PEZ",
+                                   "C/ CERVANTES " + std::to_string(i));
+        std::strcpy(a.Localidad, "ALCAL\xB5 DE H.");
+        std::strcpy(a.Provincia, "C\xB5"
+                                 "DIZ");
+        a.CodPostal = 11000 + i;
+        v.push_back(a);
+    }
+    return v;
+}
+
+Plantilla Nombrada(const char* n) {
+    Plantilla p;
+    std::string motivo;
+    EXPECT_TRUE(plantilla_lee(n, PAPEL_A4, p, motivo)) << motivo;
+    return p;
+}
+
+// Comprueba que en las paginas estan las etiquetas de los alumnos N<desde>... en orden, cada una
+// en la celda que le toca a partir de celda, y ninguna palabra fuera de su etiqueta.
+void CompruebaHojas(const std::vector<pdf::Pagina>& paginas, const Plantilla& pl, long celda,
+                    int desde, int n) {
+    int celdas = pl.columnas * pl.filas;
+    ASSERT_EQ(size_t((celda + n + celdas - 1) / celdas), paginas.size());
+    int vistas = 0;
+    for (size_t h = 0; h < paginas.size(); h++)
+        for (const pdf::Palabra& w : paginas[h].palabras) {
+            int en = -1;
+            for (int c = 0; c < celdas; c++) {
+                Celda r = maqueta_celda(pl, c);
+                if (w.x0 >= r.x - 0.01 && w.x1 <= r.x + r.ancho + 0.01 && w.y0 >= r.y - 0.01 &&
+                    w.y1 <= r.y + r.alto + 0.01)
+                    en = c;
+            }
+            EXPECT_GE(en, 0) << w.texto << " fuera de las etiquetas, hoja " << h + 1;
+            if (w.texto.size() > 1 && w.texto[0] == 'N' && isdigit((unsigned char)w.texto[1])) {
+                long k = atol(w.texto.c_str() + 1) - desde;
+                EXPECT_EQ((celda + k) / celdas, long(h)) << w.texto;
+                EXPECT_EQ((celda + k) % celdas, en) << w.texto;
+                vistas++;
+            }
+        }
+    EXPECT_EQ(n, vistas);
+}
+
+TEST(EtiquetasPdf, AlFicheroPdfEnLasCeldasDesdeLaInicial) {
+    escenario::DirTemporal dir;
+    Configura(dir, "Etiquetas.PDF");
+    EscribeRegistro(dir, Alumnos(30));
+    auto r =
+        Ejecuta(dir, "key Enter\nkey Enter\n" + Esperas(34), "--etiqueta-inicial 3 /ETIQUETAS");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    std::string ruta = dir / "Etiquetas.PDF";
+    auto paginas = pdf::palabras(ruta);
+    CompruebaHojas(paginas, Nombrada("3x8"), 2, 0, 30);
+    // Acentos como se escribieron.
+    bool acento = false;
+    for (const auto& w : paginas[0].palabras)
+        acento = acento || w.texto == "GARCÍA";
+    EXPECT_TRUE(acento);
+    EXPECT_NE(std::string::npos, pdf::fuentes(ruta).find("DejaVuSansMono"));
+    EXPECT_TRUE(pdf::captura(ruta, 1, 60, "impresion_pdf_etiquetas_3x8.png"));
+}
+
+// A la orden, un trabajo por cada vez que el programa espera: tras las 36 etiquetas y la pregunta
+// de realinear, el segundo trabajo sigue en la celda siguiente de la hoja (la que se vuelve a
+// poner en la bandeja).
+TEST(EtiquetasPdf, ALaOrdenConPrinterPdfUnTrabajoPorTandaQueSigueEnLaHoja) {
+    escenario::DirTemporal dir;
+    Configura(dir, nullptr);
+    EscribeRegistro(dir, Alumnos(40));
+    escenario::escribe_fichero(dir / "trabajo.sh", "n=$(ls '" + dir.ruta +
+                                                       "'/trabajo-*.pdf 2>/dev/null | wc -l)\n"
+                                                       "cat > '" +
+                                                       dir.ruta + "'/trabajo-$n.pdf\n");
+    // Medio segundo de espera en la pregunta cierra el primer trabajo.
+    auto r = Ejecuta(dir,
+                     "key Enter\nkey Enter\nkey Enter\n" + Esperas(40) + "wait 600\nkey Enter\n" +
+                         Esperas(10) + "wait 600\n",
+                     "--printer 'sh \"" + dir / "trabajo.sh" +
+                         "\"' --printer-pdf --etiquetas 2x7 "
+                         "/ETIQUETAS");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    ASSERT_TRUE(escenario::existe(dir / "trabajo-0.pdf"));
+    ASSERT_TRUE(escenario::existe(dir / "trabajo-1.pdf"));
+    EXPECT_FALSE(escenario::existe(dir / "trabajo-2.pdf"));
+    Plantilla pl = Nombrada("2x7");
+    CompruebaHojas(pdf::palabras(dir / "trabajo-0.pdf"), pl, 0, 0, 36);
+    CompruebaHojas(pdf::palabras(dir / "trabajo-1.pdf"), pl, 36 % 14, 36, 4);
+}
+
+TEST(ListadoPdf, ListaDeNombresUnaPaginaPorSalto) {
+    escenario::DirTemporal dir;
+    dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
+    Config = ConfigPorOmision;
+    std::strcpy(Config.Impresora.PrintTo, "lista.pdf");
+    ASSERT_EQ(0, BAlum.AbrirReg("datos\\alum.dbf", 1337)) << BAlum.cError;
+    auto v = Alumnos(150);
+    for (size_t i = 0; i < v.size(); i++)
+        ASSERT_EQ(0, BAlum.InsReg(&v[i], i == 0 ? 0 : long(i) - 1, i == 0 ? 0 : 1));
+    ImprimeNombrees(1);
+    BAlum.CerrarReg();
+    std::string ruta = dir / "lista.pdf";
+    auto paginas = pdf::palabras(ruta);
+    // Cabecera y 66 registros, 66, y los 18 ultimos.
+    ASSERT_EQ(3u, paginas.size());
+    EXPECT_EQ("Nombre", paginas[0].palabras[0].texto);
+    const char* primeros[] = {"N0", "N66", "N132"};
+    const size_t lineas[] = {68, 66, 18};
+    for (size_t h = 0; h < 3; h++) {
+        const pdf::Pagina& p = paginas[h];
+        std::vector<std::string> nombres;
+        double m = MARGEN_PAGINA_MM * PUNTOS_POR_MM;
+        for (const pdf::Palabra& w : p.palabras) {
+            if (w.texto.size() > 1 && w.texto[0] == 'N' && isdigit((unsigned char)w.texto[1]))
+                nombres.push_back(w.texto);
+            EXPECT_TRUE(w.x0 >= m - 0.01 && w.x1 <= p.ancho - m + 0.01 && w.y0 >= m - 0.01 &&
+                        w.y1 <= p.alto - m + 0.01)
+                << w.texto << " fuera de los margenes";
+        }
+        ASSERT_FALSE(nombres.empty());
+        EXPECT_EQ(primeros[h], nombres[0]);
+        EXPECT_EQ(lineas[h] - (h == 0 ? 2 : 0), nombres.size());
+    }
+    EXPECT_TRUE(pdf::captura(ruta, 1, 60, "impresion_pdf_lista.png"));
+}
+
+TEST(ListadoPdf, FichaConSuRecuadro) {
+    escenario::DirTemporal dir;
+    dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
+    Config = ConfigPorOmision;
+    std::strcpy(Config.Impresora.PrintTo, "ficha.pdf");
+    ASSERT_EQ(0, BAlum.AbrirReg("datos\\alum.dbf", 1337)) << BAlum.cError;
+    SAlum = Alumnos(1)[0];
+    std::strcpy(SAlum.Telefono1, "956 123 456");
+    std::strcpy(SAlum.Notas[0], "Promoci\xA2n de 1998, Bachillerato");
+    std::strcpy(SAlum.Notas[1], "Quiere recibir la revista");
+    SAlum.CC = {2100, 1234, 56, 1234567890.0};
+    ASSERT_EQ(0, BAlum.InsReg(&SAlum, 0, 0));
+    ImprimeFichaAAlum();
+    BAlum.CerrarReg();
+    std::string ruta = dir / "ficha.pdf";
+    auto paginas = pdf::palabras(ruta);
+    ASSERT_EQ(1u, paginas.size());
+    std::string todo;
+    for (const auto& w : paginas[0].palabras)
+        todo += w.texto + " ";
+    // Los recuadros son rayas: no queda ningun caracter de recuadro como texto.
+    for (const char* caja : {"┌", "─", "│", "└", "┘", "┐"})
+        EXPECT_EQ(std::string::npos, todo.find(caja)) << caja;
+    for (const char* t : {"Ficha:", "00000", "Dirección:", "GARCÍA", "Promoción", "Cod.Post:"})
+        EXPECT_NE(std::string::npos, todo.find(t)) << t;
+    EXPECT_TRUE(pdf::captura(ruta, 1, 60, "impresion_pdf_ficha.png"));
+}
+
+// El fichero de texto y la impresora en bruto reciben los mismos bytes con cualquier ajuste del
+// papel, y un nombre que no acaba en .pdf no es un PDF.
+TEST(EtiquetasPdf, ElTextoNoCambiaConLosAjustesDelPapel) {
+    auto v = Alumnos(3);
+    std::string referencia;
+    {
+        escenario::DirTemporal dir;
+        EscribeRegistro(dir, v);
+        ASSERT_EQ(0, Ejecuta(dir, "key Enter\nkey Enter\n" + Esperas(6), "/ETIQUETAS").estado);
+        referencia = escenario::lee_fichero(dir / "PrnFile.out");
+        ASSERT_EQ(9 * 3, std::count(referencia.begin(), referencia.end(), '\n'));
+    }
+    struct Caso {
+        const char* fichero; // nulo: PrnFile.out
+        std::string opciones, ajustes;
+    } casos[] = {
+        {nullptr, "--etiquetas 2x7 --papel carta --etiqueta-inicial 5", ""},
+        {nullptr, "", "[papel]\ntamano = carta\n[etiquetas]\nplantilla = continuo\n"},
+        {"etiquetas.pdfx", "--etiquetas 3x7", ""},
+        {"ETIQUETAS.TXT", "", "[etiquetas]\nplantilla = 2 2 90 50 10 10 95 55\ninicial = 4\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.opciones + c.ajustes);
+        escenario::DirTemporal dir;
+        EscribeRegistro(dir, v);
+        if (c.fichero) Configura(dir, c.fichero);
+        if (!c.ajustes.empty()) {
+            escenario::DirTemporal::mkdir_p(dir / "config/alumnos");
+            escenario::escribe_fichero(dir / "config/alumnos/alumnos.conf", c.ajustes);
+        }
+        auto r = Ejecuta(dir, "key Enter\nkey Enter\n" + Esperas(6), c.opciones + " /ETIQUETAS");
+        EXPECT_EQ(0, r.estado) << r.errores;
+        EXPECT_EQ(referencia,
+                  escenario::lee_fichero(dir / (c.fichero ? c.fichero : "PrnFile.out")));
+    }
+    // A la impresora en bruto, los bytes del programa tal cual (LF CR).
+    escenario::DirTemporal dir;
+    EscribeRegistro(dir, v);
+    Configura(dir, nullptr);
+    std::string impreso = dir / "impreso.txt";
+    auto r = Ejecuta(dir, "key Enter\nkey Enter\nkey Enter\n" + Esperas(6),
+                     "--printer 'cat >> \"" + impreso +
+                         "\"' --printer-raw --etiquetas 2x8 --etiqueta-inicial 7 /ETIQUETAS");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    std::string bruto = referencia;
+    for (size_t p = bruto.find("\r\n"); p != std::string::npos; p = bruto.find("\r\n", p))
+        bruto.erase(p, 1);
+    EXPECT_EQ(bruto, escenario::lee_fichero(impreso));
+}
+
+} // namespace

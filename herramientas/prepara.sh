@@ -3,17 +3,21 @@
 # Uso: herramientas/prepara.sh programa|pruebas|paquete|ci
 set -euo pipefail
 
-paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev)
+# El programa: la ventana (SDL2), las capturas (libpng), las paginas PDF (cairo con fontconfig y
+# la fuente DejaVu Sans Mono) y el fichero de ajustes del papel (inih).
+paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev
+    libfontconfig-dev libinih-dev fonts-dejavu-core)
 # El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
 # los datos de AppStream y las paginas de manual.
 empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base)
 case "${1:-programa}" in
-    pruebas) paquetes+=(libgtest-dev libbenchmark-dev) ;;
+    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
+    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils) ;;
     paquete) paquetes+=("${empaqueta[@]}") ;;
     # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang) y
     # prueba el paquete.
-    ci) paquetes+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev libsqlite3-dev
-        "${empaqueta[@]}") ;;
+    ci) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-dev
+        libsqlite3-dev "${empaqueta[@]}") ;;
 esac
 
 faltan=()

@@ -8,8 +8,8 @@ set -euo pipefail
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev
     libfontconfig-dev libinih-dev fonts-dejavu-core)
 # El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
-# los datos de AppStream y las paginas de manual.
-empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base)
+# los datos de AppStream, las paginas de manual y la ventana abierta desde el menu.
+empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11-utils xdotool)
 case "${1:-programa}" in
     # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
     pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils) ;;

@@ -29,7 +29,7 @@ Analisis analiza(const std::string& ruta) {
     a.ruta = ruta;
     int fd = sis_abre(ruta, SIS_SOLO_LEER);
     if (fd < 0) {
-        a.motivo = std::string("no se puede abrir: ") + strerror(errno);
+        a.motivo = std::string("no se puede abrir: ") + sis_texto_error(errno);
         return a;
     }
     InfoFichero info;

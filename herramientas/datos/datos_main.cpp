@@ -121,7 +121,7 @@ bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string&
     }
     std::string real = sis_ruta_real(dir);
     if (real.empty()) {
-        error = "no se encuentra el directorio " + dir + ": " + strerror(errno);
+        error = "no se encuentra el directorio " + dir + ": " + sis_texto_error(errno);
         return false;
     }
     dos_pon_directorios(real, "");
@@ -189,12 +189,12 @@ int orden_verifica(const std::string& ruta) {
 bool copia_fichero(const std::string& de, const std::string& a, std::string& error) {
     int o = sis_abre(de, SIS_SOLO_LEER);
     if (o < 0) {
-        error = strerror(errno);
+        error = sis_texto_error(errno);
         return false;
     }
     int d = sis_abre(a, SIS_CREAR_NUEVO);
     if (d < 0) {
-        error = strerror(errno);
+        error = sis_texto_error(errno);
         sis_cierra(o);
         return false;
     }
@@ -213,12 +213,12 @@ bool copia_fichero(const std::string& de, const std::string& a, std::string& err
         }
     }
     if (bien && !sis_sincroniza(d)) bien = false;
-    if (!bien) error = strerror(errno);
+    if (!bien) error = sis_texto_error(errno);
     sis_cierra(o);
     if (!sis_cierra(d)) bien = false;
     // La copia debe seguir ahi tras un corte de luz antes de que se toque el original.
     if (bien && !bd_acceso.sincroniza_directorio(a.c_str())) {
-        error = strerror(errno);
+        error = sis_texto_error(errno);
         bien = false;
     }
     return bien;
@@ -250,7 +250,7 @@ int orden_repara(const std::string& ruta) {
     int fd = sis_abre(ruta, SIS_LEER_ESCRIBIR);
     if (fd < 0) {
         fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", ruta.c_str(),
-                strerror(errno));
+                sis_texto_error(errno).c_str());
         return USO;
     }
     bool bien = aplica_reparacion(fd, a, r);
@@ -258,7 +258,7 @@ int orden_repara(const std::string& ruta) {
     sis_cierra(fd);
     if (!bien) {
         fprintf(stderr, "alumnos-datos: fallo al escribir %s: %s; el original está en %s\n",
-                ruta.c_str(), strerror(e), copia.c_str());
+                ruta.c_str(), sis_texto_error(e).c_str(), copia.c_str());
         return USO;
     }
     printf("Reparado %s:\n", ruta.c_str());
@@ -357,13 +357,13 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
         f = fopen(salida.c_str(), "wb");
         if (!f) {
             fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", salida.c_str(),
-                    strerror(errno));
+                    sis_texto_error(errno).c_str());
             return USO;
         }
     }
     int fd = sis_abre(ruta, SIS_SOLO_LEER);
     if (fd < 0) {
-        fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), strerror(errno));
+        fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), sis_texto_error(errno).c_str());
         if (f != stdout) fclose(f);
         return USO;
     }
@@ -406,7 +406,8 @@ bool lee_todo(const std::string& ruta, std::string& texto) {
 int orden_importa(const std::string& csv, const std::string& ruta, char separador) {
     std::string texto;
     if (!lee_todo(csv, texto)) {
-        fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(), strerror(errno));
+        fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(),
+                sis_texto_error(errno).c_str());
         return USO;
     }
     if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) texto.erase(0, 3);

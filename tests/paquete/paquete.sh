@@ -18,7 +18,9 @@ paso() { echo "paquete: $*"; }
 
 lejos="$(mktemp -d /tmp/alumnos-paquete-XXXXXX)"
 instalado_aqui=0
+pantalla_pid=""
 limpia() {
+    if [ -n "$pantalla_pid" ]; then kill "$pantalla_pid" 2>/dev/null || true; fi
     if [ "$instalado_aqui" -eq 1 ]; then
         # Pase lo que pase, el paquete no se queda en el sistema.
         DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alumnos >/dev/null 2>&1 ||
@@ -159,6 +161,102 @@ if [ -f "$lejos/casa-sin-letra/.local/share/alumnos/datos/alum.dbf" ] ||
 fi
 paso "comprobado el contenido, la entrada del menu, AppStream, las paginas de manual y el programa sin instalar"
 
+# ---- Desde la entrada del menu, en una pantalla ----
+# Abre la orden de la entrada del menu con los programas de BIN en el PATH, en una pantalla
+# virtual de 1920x1080 sin paneles: la ventana es la del menu (clase, icono), cabe al doble, una
+# ficha escrita con el teclado (que pita al guardarla) queda guardada y la salida de errores
+# queda vacia aunque no haya tarjeta de sonido; una --scale que no cabe se reduce con una linea.
+pantalla=""
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null &&
+    command -v xwininfo >/dev/null; then
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$lejos/pantalla.txt" \
+        >/dev/null 2>&1 &
+    pantalla_pid=$!
+    for _ in $(seq 50); do
+        [ -s "$lejos/pantalla.txt" ] && break
+        sleep 0.1
+    done
+    [ -s "$lejos/pantalla.txt" ] && pantalla=":$(cat "$lejos/pantalla.txt")"
+fi
+# Espera la ventana del programa; su identificador en $ventana.
+espera_ventana() {
+    ventana=""
+    for _ in $(seq 100); do
+        ventana="$(DISPLAY=$pantalla xdotool search --name '^Antiguos alumnos$' 2>/dev/null | head -1)"
+        [ -n "$ventana" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Espera a que acabe el proceso; su estado en $estado.
+espera_fin() {
+    local pid="$1"
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    estado=0
+    wait "$pid" || estado=$?
+}
+prueba_menu() {
+    local bin="$1" que="$2" casa="$lejos/casa-menu-$2"
+    local entrada="$lejos/raiz/usr/share/applications/$id.desktop"
+    local orden clase
+    orden="$(sed -n 's/^Exec=//p' "$entrada")"
+    clase="$(sed -n 's/^StartupWMClass=//p' "$entrada")"
+    mkdir -p "$casa"
+    (cd "$lejos" && exec env -u XDG_DATA_HOME -u ALUMNOS_INSTALACION -u SDL_VIDEODRIVER \
+        -u WAYLAND_DISPLAY HOME="$casa" DISPLAY="$pantalla" PATH="$bin:$PATH" sh -c "exec $orden" \
+        >/dev/null 2>"$lejos/errores-menu.txt") &
+    local pid=$!
+    if ! espera_ventana; then
+        kill "$pid" 2>/dev/null || true
+        falla "$que: la entrada del menu no abrio la ventana: $(cat "$lejos/errores-menu.txt")"
+        return
+    fi
+    DISPLAY=$pantalla xprop -id "$ventana" WM_CLASS | grep -q "\"$clase\"\$" ||
+        falla "$que: la clase de la ventana no es la de StartupWMClass ($clase)"
+    DISPLAY=$pantalla xprop -id "$ventana" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+        falla "$que: la ventana no tiene el icono del escudo"
+    DISPLAY=$pantalla xwininfo -id "$ventana" | tr -d ' ' | grep -q '^Width:1280$' ||
+        falla "$que: la ventana no es de 1280 de ancho en 1920x1080"
+    DISPLAY=$pantalla xdotool windowfocus "$ventana"
+    for pasos in "type g" "type Ana" "key Return" "key Escape" "key Home Up Return"; do
+        sleep 1
+        # shellcheck disable=SC2086
+        DISPLAY=$pantalla xdotool $pasos
+    done
+    espera_fin "$pid"
+    [ "$estado" -eq 0 ] || falla "$que: el programa de la entrada del menu acabo con $estado"
+    if [ -s "$lejos/errores-menu.txt" ]; then
+        falla "$que: la salida de errores no quedo vacia: $(cat "$lejos/errores-menu.txt")"
+    fi
+    "$bin/alumnos-datos" exporta "$casa/.local/share/alumnos/datos/alum.dbf" 2>/dev/null |
+        grep -q '^0,Ana,' || falla "$que: la ficha escrita en la ventana no esta en el registro"
+
+    (cd "$lejos" && exec env -u SDL_VIDEODRIVER HOME="$casa" DISPLAY="$pantalla" \
+        "$bin/alumnos" --scale 3 >/dev/null 2>"$lejos/errores-menu.txt") &
+    pid=$!
+    if espera_ventana; then
+        DISPLAY=$pantalla xwininfo -id "$ventana" | tr -d ' ' | grep -q '^Width:1280$' ||
+            falla "$que: --scale 3 en 1920x1080 no se redujo a 2"
+    else
+        falla "$que: --scale 3 no abrio la ventana"
+    fi
+    kill "$pid" 2>/dev/null || true
+    espera_fin "$pid"
+    [ "$(grep -c . "$lejos/errores-menu.txt")" -eq 1 ] &&
+        grep -q '^alumnos: la ampliación 3 no cabe en la pantalla (1920×1080 sin los paneles); se usa 2$' \
+            "$lejos/errores-menu.txt" ||
+        falla "$que: --scale 3 no dijo en una linea que se reduce: $(cat "$lejos/errores-menu.txt")"
+}
+if [ -n "$pantalla" ]; then
+    prueba_menu "$lejos/raiz/usr/bin" "sin instalar"
+    paso "la entrada del menu abre la ventana con su clase y su icono, callada y a la escala que cabe"
+else
+    paso "OMITIDO: la ventana desde la entrada del menu necesita Xvfb, xdotool, xprop y xwininfo"
+fi
+
 # ---- Instalado con apt-get ----
 if [ "$(id -u)" -ne 0 ]; then
     paso "OMITIDO: instalar con apt-get necesita root (ejecute como root para probarlo)"
@@ -182,6 +280,7 @@ else
     cmp -s "$lejos/menu.png" "$lejos/menu-compilacion.png" ||
         falla "el menu de /usr/bin/alumnos no es el de la compilacion"
     comprueba_registro "$lejos/casa" /usr/bin/alumnos-datos "instalado"
+    if [ -n "$pantalla" ]; then prueba_menu /usr/bin "instalado"; fi
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alumnos >"$lejos/apt.txt" 2>&1 ||
         { cat "$lejos/apt.txt"; falla "apt-get remove"; }
     instalado_aqui=0

@@ -39,7 +39,8 @@ const char* const AYUDA =
     "                     rclick, move, wait, shot)\n"
     "  --time T           hora de arranque del reloj virtual (por omisi\u00f3n 2000-01-01 "
     "00:00:00)\n"
-    "  --scale N          ampliaci\u00f3n de la ventana (por omisi\u00f3n, la mayor que quepa)\n"
+    "  --scale N          ampliaci\u00f3n de la ventana (por omisi\u00f3n, la mayor que quepa\n"
+    "                     en la pantalla sin los paneles; una mayor se reduce a esa)\n"
     "  --printer ORDEN    orden de impresi\u00f3n que recibe lo impreso por su entrada "
     "est\u00e1ndar\n"
     "                     (por omisi\u00f3n lp, si est\u00e1 instalado)\n"
@@ -85,8 +86,11 @@ bool crea_directorios(const std::string& ruta) {
         if (j == std::string::npos) j = ruta.size();
         parcial = ruta.substr(0, j);
         if (!parcial.empty() && !es_directorio(parcial) && !sis_crea_directorio(parcial) &&
-            !es_directorio(parcial))
+            !es_directorio(parcial)) {
+            // Un fichero en medio de la ruta: la causa es que no es un directorio.
+            if (j < ruta.size() && errno == EEXIST) errno = ENOTDIR;
             return false;
+        }
         i = j + 1;
     }
     return true;
@@ -240,12 +244,13 @@ int main(int argc, char* argv[]) {
     if (!es_directorio(dir)) {
         if (!crea_directorios(dir) || !crea_directorios(dir + "/datos")) {
             fprintf(stderr, "alumnos: no se puede crear el directorio de trabajo %s: %s\n",
-                    dir.c_str(), strerror(errno));
+                    dir.c_str(), sis_texto_error(errno).c_str());
             return 2;
         }
     }
     if (!sis_cambia_directorio(dir)) {
-        fprintf(stderr, "alumnos: no se puede entrar en %s: %s\n", dir.c_str(), strerror(errno));
+        fprintf(stderr, "alumnos: no se puede entrar en %s: %s\n", dir.c_str(),
+                sis_texto_error(errno).c_str());
         return 2;
     }
     dos_pon_directorios(dir, directorio_instalacion());
@@ -253,7 +258,8 @@ int main(int argc, char* argv[]) {
     // sin el, el programa no podria crear ni su configuracion.
     std::string datos = dos_ruta("datos", true);
     if (!es_directorio(datos) && !crea_directorios(dir + "/datos")) {
-        fprintf(stderr, "alumnos: no se puede crear %s/datos: %s\n", dir.c_str(), strerror(errno));
+        fprintf(stderr, "alumnos: no se puede crear %s/datos: %s\n", dir.c_str(),
+                sis_texto_error(errno).c_str());
         return 2;
     }
     // Un fichero que llega al limite de tamano (ulimit -f) debe dar un error de escritura que el

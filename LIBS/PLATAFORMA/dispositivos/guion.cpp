@@ -201,7 +201,7 @@ bool guion_lee(const std::string& ruta, const std::string& base, std::vector<Ord
                std::string& error) {
     std::ifstream f(ruta, std::ios::binary);
     if (!f) {
-        error = "no se puede leer el guion " + ruta + ": " + strerror(errno);
+        error = "no se puede leer el guion " + ruta + ": " + sis_texto_error(errno);
         return false;
     }
     std::stringstream ss;

@@ -6,7 +6,10 @@
 
 #include "dispositivo.h"
 #include "dos_cp850.h"
+#include "dos_ficheros.h"
+#include "escala.h"
 #include "grafico.h"
+#include "icono.h"
 #include "pantalla.h"
 #include "sistema.h"
 #include "teclas.h"
@@ -79,12 +82,19 @@ void SDLCALL rellena_audio(void*, Uint8* flujo, int bytes) {
     }
 }
 
+// Las bibliotecas de debajo de SDL (la de sonido sobre todo) cuentan en la salida de errores
+// lo que no encuentran en el sistema; al usuario no le dice nada. SDL tampoco anota nada.
+void sin_avisos_de_sdl(void*, int, SDL_LogPriority, const char*) {}
+
 void tono(int f) {
     std::lock_guard<std::mutex> g(sonido_cerrojo);
     frecuencia = f;
     if (!audio_probado) {
         audio_probado = true;
-        // Sin dispositivo de sonido no suena nada, y no es un error.
+        // El sonido se abre con el primer pitido. Sin dispositivo de sonido no suena nada, y no
+        // es un error.
+        SDL_LogSetOutputFunction(sin_avisos_de_sdl, nullptr);
+        int apartada = sis_aparta_errores();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec quiero{}, tengo{};
             quiero.freq = 44100;
@@ -95,6 +105,7 @@ void tono(int f) {
             audio = SDL_OpenAudioDevice(nullptr, 0, &quiero, &tengo, 0);
             if (audio) muestras_por_segundo = tengo.freq;
         }
+        sis_recupera_errores(apartada);
     }
     // Parado mientras calla, para no gastar procesador.
     if (audio) SDL_PauseAudioDevice(audio, f > 0 ? 0 : 1);
@@ -442,13 +453,37 @@ void atiende(Vista& v, const SDL_Event& e) {
     }
 }
 
-// Factor que cabe en la pantalla del escritorio, dejando sitio al marco de la ventana.
+// El factor que cabe en el area util de la pantalla (sin los paneles); una --scale mayor se
+// reduce, y se dice.
 int factor_inicial() {
-    if (escala_pedida > 0) return escala_pedida;
-    SDL_Rect r;
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return 1;
-    int f = std::min(r.w / ANCHO_VGA, (r.h - 40) / ALTO_VGA);
-    return f < 1 ? 1 : f;
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) r.w = r.h = 0;
+    int f = escala_ventana(escala_pedida, r.w, r.h);
+    if (escala_pedida > f)
+        fprintf(stderr,
+                "alumnos: la ampliaci\u00f3n %d no cabe en la pantalla (%d\u00d7%d sin los "
+                "paneles); se usa %d\n",
+                escala_pedida, r.w, r.h, f);
+    return f;
+}
+
+// El icono de la ventana, el mismo que el del menu del escritorio: el escudo del programa.
+void pon_icono(SDL_Window* w) {
+    FILE* f = dos_fopen("systm\\alum.pcx", "rb");
+    if (!f) return;
+    std::string pcx;
+    char b[4096];
+    size_t n;
+    while ((n = fread(b, 1, sizeof b, f)) > 0)
+        pcx.append(b, n);
+    fclose(f);
+    std::vector<uint8_t> rgba;
+    if (!icono_del_escudo(pcx, ICONO_VENTANA, rgba)) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        rgba.data(), ICONO_VENTANA, ICONO_VENTANA, 32, ICONO_VENTANA * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
 }
 
 bool controlador_invisible_no_pedido() {
@@ -463,8 +498,12 @@ void bucle_ventana(std::promise<bool>* listo) {
     // La superficie de la ventana sin OpenGL detras: solo se copian los trozos que cambian, y
     // sin tarjeta grafica un OpenGL por programa gastaria mucho procesador.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        motivo_fallo = std::string("no se puede abrir la pantalla (") + SDL_GetError() + ")";
+    SDL_LogSetOutputFunction(sin_avisos_de_sdl, nullptr);
+    int apartada = sis_aparta_errores();
+    bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    sis_recupera_errores(apartada);
+    if (!video) {
+        motivo_fallo = "no se puede abrir la pantalla del escritorio";
         listo->set_value(false);
         return;
     }
@@ -479,12 +518,13 @@ void bucle_ventana(std::promise<bool>* listo) {
         SDL_CreateWindow("Antiguos alumnos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          ANCHO_VGA * f, ALTO_VGA * f, SDL_WINDOW_RESIZABLE);
     if (!vista.ventana) {
-        motivo_fallo = std::string("no se puede abrir la ventana (") + SDL_GetError() + ")";
+        motivo_fallo = "no se puede abrir la ventana";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         listo->set_value(false);
         return;
     }
     SDL_SetWindowMinimumSize(vista.ventana, ANCHO_VGA, ALTO_VGA);
+    pon_icono(vista.ventana);
     SDL_ShowCursor(SDL_DISABLE); // sobre la ventana solo se ve el puntero del controlador
     SDL_StartTextInput();
     calcula_factor(vista);

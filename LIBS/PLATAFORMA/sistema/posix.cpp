@@ -490,6 +490,26 @@ int sis_lee_tecla(void) {
     return n == 1 ? c : -1;
 }
 
+int sis_aparta_errores(void) {
+    fflush(stderr);
+    int copia = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    int nada = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (copia < 0 || nada < 0 || dup2(nada, STDERR_FILENO) < 0) {
+        if (copia >= 0) close(copia);
+        if (nada >= 0) close(nada);
+        return -1;
+    }
+    close(nada);
+    return copia;
+}
+
+void sis_recupera_errores(int apartada) {
+    if (apartada < 0) return;
+    fflush(stderr);
+    dup2(apartada, STDERR_FILENO);
+    close(apartada);
+}
+
 // ---- Reloj ----
 
 int64_t sis_milisegundos(void) {

@@ -2,7 +2,7 @@
 // que toca el sistema: posix.cpp lo cumple en Linux; otro sistema cumple esta misma cabecera.
 //
 // Los descriptores son los de la biblioteca de C (fileno de un FILE*). Una funcion que falla
-// deja en errno la causa, para strerror.
+// deja en errno la causa, que sis_texto_error dice en castellano.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+// La causa de un error del sistema (un valor de errno), en castellano y en UTF-8.
+std::string sis_texto_error(int codigo);
 
 // Descriptores de siempre de la entrada, la salida y los errores estandar.
 const int SIS_ENTRADA = 0, SIS_SALIDA = 1, SIS_ERRORES = 2;
@@ -145,6 +148,10 @@ bool sis_hay_entrada(int fd, int ms);
 // Una tecla de la entrada estandar, sin eco y sin esperar a Intro; -1 al momento si la entrada
 // no es un terminal, o al final.
 int sis_lee_tecla(void);
+// Aparta la salida de errores (a nada) mientras una biblioteca prueba un dispositivo y habla de
+// su entorno; sis_recupera_errores la devuelve. Da lo que hay que pasarle, o -1 si no se pudo.
+int sis_aparta_errores(void);
+void sis_recupera_errores(int apartada);
 
 // ---- Reloj ----
 

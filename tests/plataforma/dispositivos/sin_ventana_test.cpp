@@ -212,6 +212,27 @@ TEST(Opciones, AyudaVersionErroresYDirectorioNuevo) {
     EXPECT_TRUE(escenario::existe(d / "xdg/alumnos/datos"));
 }
 
+TEST(Opciones, DirectorioDeTrabajoQueNoSePuedeUsarEnCastellano) {
+    DirTemporal d;
+    escenario::escribe_fichero(d / "g.txt", "key q\n");
+    escenario::escribe_fichero(d / "fichero", "no es un directorio");
+    struct Caso {
+        const char* dir;
+        std::string linea;
+    } casos[] = {
+        {"fichero", "alumnos: no se puede crear el directorio de trabajo " + d.ruta +
+                        "/fichero: ya existe un fichero con ese nombre\n"},
+        {"fichero/trabajo", "alumnos: no se puede crear el directorio de trabajo " + d.ruta +
+                                "/fichero/trabajo: una parte de la ruta no es un directorio\n"},
+    };
+    for (const Caso& c : casos) {
+        Resultado r = eco_con(d, std::string("--headless --script g.txt --dir ") + c.dir);
+        EXPECT_EQ(2, r.estado) << c.dir;
+        EXPECT_EQ(c.linea, r.errores) << c.dir;
+        EXPECT_EQ("", r.salida) << c.dir;
+    }
+}
+
 TEST(Impresora, OrdenRecibeUtf8OBrutoYSinOrdenNoEstaLista) {
     DirTemporal d;
     Resultado r = eco(d, "key p\nkey q\n", "--printer 'cat > impreso.txt'");

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <cctype>
+
 #include "escenario.h"
+#include "maqueta.h"
 
 namespace pdf {
 
@@ -92,6 +97,43 @@ inline int paginas(const std::string& ruta) {
     std::remove(f.c_str());
     size_t i = s.find("Pages:");
     return i == std::string::npos ? -1 : atoi(s.c_str() + i + 6);
+}
+
+// Celda de la plantilla (desde 0) que contiene la palabra entera, o -1.
+inline int celda_de(const Palabra& w, const Plantilla& pl) {
+    for (int c = 0; c < pl.columnas * pl.filas; c++) {
+        Celda r = maqueta_celda(pl, c);
+        if (w.x0 >= r.x - 0.01 && w.x1 <= r.x + r.ancho + 0.01 && w.y0 >= r.y - 0.01 &&
+            w.y1 <= r.y + r.alto + 0.01)
+            return c;
+    }
+    return -1;
+}
+
+// Las hojas tienen las etiquetas numero desde, desde + 1, ... (n en total), reconocidas por una
+// palabra prefijo<numero>, en orden y cada una en la celda que le toca a partir de celda; una
+// pagina por hoja y ninguna palabra fuera de su etiqueta ni de menos de 7 puntos.
+inline void comprueba_hojas(const std::vector<Pagina>& paginas, const Plantilla& pl, long celda,
+                            long desde, long n, const std::string& prefijo) {
+    long celdas = pl.columnas * pl.filas;
+    ASSERT_EQ(size_t(n == 0 ? 1 : (celda + n + celdas - 1) / celdas), paginas.size());
+    long vistas = 0;
+    for (size_t h = 0; h < paginas.size(); h++)
+        for (const Palabra& w : paginas[h].palabras) {
+            int en = celda_de(w, pl);
+            EXPECT_GE(en, 0) << w.texto << " fuera de las etiquetas, hoja " << h + 1;
+            // La altura de la caja es la de la letra con lo que sube y baja: mas que su tamano.
+            EXPECT_GE(w.y1 - w.y0, 7 * 1.1) << w.texto << ": letra de menos de 7 puntos";
+            if (w.texto.size() > prefijo.size() &&
+                w.texto.compare(0, prefijo.size(), prefijo) == 0 &&
+                isdigit((unsigned char)w.texto[prefijo.size()])) {
+                long k = atol(w.texto.c_str() + prefijo.size()) - desde;
+                EXPECT_EQ((celda + k) / celdas, long(h)) << w.texto;
+                EXPECT_EQ((celda + k) % celdas, en) << w.texto;
+                vistas++;
+            }
+        }
+    EXPECT_EQ(n, vistas);
 }
 
 } // namespace pdf

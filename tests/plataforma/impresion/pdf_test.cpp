@@ -69,30 +69,9 @@ TEST(Pdf, CadaEtiquetaEnSuCeldaEnTodasLasPlantillas) {
         std::string ruta = dir / ("etiquetas_" + std::to_string(i) + ".pdf");
         Escribe(ruta, a, true, inicial, bytes);
         auto paginas = pdf::palabras(ruta);
-        ASSERT_EQ(size_t((inicial + n + celdas - 1) / celdas), paginas.size());
-        int vistas = 0;
-        for (size_t h = 0; h < paginas.size(); h++) {
-            EXPECT_NEAR(210 * PUNTOS_POR_MM, paginas[h].ancho, 0.01);
-            for (const pdf::Palabra& w : paginas[h].palabras) {
-                // La celda que la contiene entera.
-                int en = -1;
-                for (int c = 0; c < celdas; c++) {
-                    Celda r = maqueta_celda(pl, c);
-                    if (w.x0 >= r.x - 0.01 && w.x1 <= r.x + r.ancho + 0.01 && w.y0 >= r.y - 0.01 &&
-                        w.y1 <= r.y + r.alto + 0.01)
-                        en = c;
-                }
-                EXPECT_GE(en, 0) << w.texto << " fuera de toda etiqueta en la hoja " << h + 1;
-                EXPECT_GE(w.y1 - w.y0, 7 * 1.1) << w.texto << ": letra de menos de 7 puntos";
-                if (w.texto.compare(0, 3, "ETQ") == 0) {
-                    long k = atol(w.texto.c_str() + 3);
-                    EXPECT_EQ((inicial + k) / celdas, long(h)) << w.texto;
-                    EXPECT_EQ((inicial + k) % celdas, en) << w.texto;
-                    vistas++;
-                }
-            }
-        }
-        EXPECT_EQ(n, vistas);
+        pdf::comprueba_hojas(paginas, pl, inicial, 0, n, "ETQ");
+        for (const pdf::Pagina& p : paginas)
+            EXPECT_NEAR(210 * PUNTOS_POR_MM, p.ancho, 0.01);
     }
 }
 

@@ -64,33 +64,6 @@ Plantilla Nombrada(const char* n) {
     return p;
 }
 
-// Comprueba que en las paginas estan las etiquetas de los alumnos N<desde>... en orden, cada una
-// en la celda que le toca a partir de celda, y ninguna palabra fuera de su etiqueta.
-void CompruebaHojas(const std::vector<pdf::Pagina>& paginas, const Plantilla& pl, long celda,
-                    int desde, int n) {
-    int celdas = pl.columnas * pl.filas;
-    ASSERT_EQ(size_t((celda + n + celdas - 1) / celdas), paginas.size());
-    int vistas = 0;
-    for (size_t h = 0; h < paginas.size(); h++)
-        for (const pdf::Palabra& w : paginas[h].palabras) {
-            int en = -1;
-            for (int c = 0; c < celdas; c++) {
-                Celda r = maqueta_celda(pl, c);
-                if (w.x0 >= r.x - 0.01 && w.x1 <= r.x + r.ancho + 0.01 && w.y0 >= r.y - 0.01 &&
-                    w.y1 <= r.y + r.alto + 0.01)
-                    en = c;
-            }
-            EXPECT_GE(en, 0) << w.texto << " fuera de las etiquetas, hoja " << h + 1;
-            if (w.texto.size() > 1 && w.texto[0] == 'N' && isdigit((unsigned char)w.texto[1])) {
-                long k = atol(w.texto.c_str() + 1) - desde;
-                EXPECT_EQ((celda + k) / celdas, long(h)) << w.texto;
-                EXPECT_EQ((celda + k) % celdas, en) << w.texto;
-                vistas++;
-            }
-        }
-    EXPECT_EQ(n, vistas);
-}
-
 TEST(EtiquetasPdf, AlFicheroPdfEnLasCeldasDesdeLaInicial) {
     escenario::DirTemporal dir;
     Configura(dir, "Etiquetas.PDF");
@@ -100,7 +73,7 @@ TEST(EtiquetasPdf, AlFicheroPdfEnLasCeldasDesdeLaInicial) {
     EXPECT_EQ(0, r.estado) << r.errores;
     std::string ruta = dir / "Etiquetas.PDF";
     auto paginas = pdf::palabras(ruta);
-    CompruebaHojas(paginas, Nombrada("3x8"), 2, 0, 30);
+    pdf::comprueba_hojas(paginas, Nombrada("3x8"), 2, 0, 30, "N");
     // Acentos como se escribieron.
     bool acento = false;
     for (const auto& w : paginas[0].palabras)
@@ -133,8 +106,8 @@ TEST(EtiquetasPdf, ALaOrdenConPrinterPdfUnTrabajoPorTandaQueSigueEnLaHoja) {
     ASSERT_TRUE(escenario::existe(dir / "trabajo-1.pdf"));
     EXPECT_FALSE(escenario::existe(dir / "trabajo-2.pdf"));
     Plantilla pl = Nombrada("2x7");
-    CompruebaHojas(pdf::palabras(dir / "trabajo-0.pdf"), pl, 0, 0, 36);
-    CompruebaHojas(pdf::palabras(dir / "trabajo-1.pdf"), pl, 36 % 14, 36, 4);
+    pdf::comprueba_hojas(pdf::palabras(dir / "trabajo-0.pdf"), pl, 0, 0, 36, "N");
+    pdf::comprueba_hojas(pdf::palabras(dir / "trabajo-1.pdf"), pl, 36 % 14, 36, 4, "N");
 }
 
 TEST(ListadoPdf, ListaDeNombresUnaPaginaPorSalto) {

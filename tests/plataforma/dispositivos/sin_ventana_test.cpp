@@ -1,6 +1,6 @@
 // El modo sin ventana de punta a punta, con el programa de eco: ritmo del guion, teclas,
-// clics, reloj virtual, capturas repetibles, errores del guion, opciones e impresora.
-#include "escenario.h"
+// clics, reloj virtual, capturas repetibles, errores del guion y sin pantalla grafica.
+#include "eco.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +10,13 @@ using escenario::lee_fichero;
 using escenario::lee_png;
 using escenario::Resultado;
 
-namespace {
-
-const std::string HORA = "2026-03-02 10:30:00";
-
-Resultado eco(const DirTemporal& d, const std::string& guion, const std::string& extra = "") {
-    return ejecuta(d, guion, extra, HORA, ECO_BIN);
-}
-
-// Ejecuta el eco con argumentos propios (sin --headless de por medio).
-Resultado eco_con(const DirTemporal& d, const std::string& args) {
-    std::string fsal = d / "salida.txt", ferr = d / "errores.txt";
-    std::string orden = "cd '" + d.ruta + "' && '" ECO_BIN "' " + args + " >'" + fsal + "' 2>'" +
-                        ferr + "' </dev/null";
-    int st = std::system(orden.c_str());
-    Resultado r;
-    r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.salida = lee_fichero(fsal);
-    r.errores = lee_fichero(ferr);
-    return r;
-}
-
-} // namespace
-
 TEST(SinVentana, TeclasLleganComoCodigosDeLaBiosYArgumentosPasan) {
     DirTemporal d;
-    Resultado r = eco(d,
-                      "key a\nkey Enter\nkey F1\nkey ShiftTab\nkey Esc\nkey Backspace\nkey Tab\n"
-                      "type \xC3\xB1\xC3\x81\nkey code:200\nkey scan:133\nkey Down 2\nkey q\n",
-                      "/BLINK -x");
+    Resultado r =
+        eco::guion(d,
+                   "key a\nkey Enter\nkey F1\nkey ShiftTab\nkey Esc\nkey Backspace\nkey Tab\n"
+                   "type \xC3\xB1\xC3\x81\nkey code:200\nkey scan:133\nkey Down 2\nkey q\n",
+                   "/BLINK -x");
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_EQ(r.salida, "arg /BLINK\narg -x\nraton ffff 2\n"
                         "tecla 97\ntecla 13\ntecla 0 59\ntecla 0 15\ntecla 27\ntecla 8\ntecla 9\n"
@@ -48,7 +26,7 @@ TEST(SinVentana, TeclasLleganComoCodigosDeLaBiosYArgumentosPasan) {
 
 TEST(SinVentana, ClicBajaHastaUnaLecturaYSubeEnLaSiguiente) {
     DirTemporal d;
-    Resultado r = eco(d, "click 100 200\nrclick 639 479\nmove 5 6\nkey q\n");
+    Resultado r = eco::guion(d, "click 100 200\nrclick 639 479\nmove 5 6\nkey q\n");
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_EQ(r.salida,
               "raton ffff 2\nclic 1 100 200\nsuelto tras 1\nclic 2 639 479\nsuelto tras 1\n"
@@ -59,7 +37,7 @@ TEST(SinVentana, ClicQueNadieLeeSeSueltaAlSegundo) {
     // Un programa que solo mira el teclado: el boton sube al segundo de tiempo virtual, el guion
     // sigue, y la lectura siguiente del raton ya no ve ningun clic.
     DirTemporal d;
-    Resultado r = eco(d, "key k\nclick 100 200\nkey z\nkey q\n");
+    Resultado r = eco::guion(d, "key k\nclick 100 200\nkey z\nkey q\n");
     EXPECT_EQ(r.estado, 0) << r.errores;
     long tics = -1;
     size_t p = r.salida.find("solo teclado 122 tras ");
@@ -73,7 +51,7 @@ TEST(SinVentana, ClicQueNadieLeeSeSueltaAlSegundo) {
 
 TEST(SinVentana, RelojVirtualTicsHoraYSonido) {
     DirTemporal d;
-    Resultado r = eco(d, "wait 5000\nkey t\nkey d\nkey t\nkey s\nkey q\n");
+    Resultado r = eco::guion(d, "wait 5000\nkey t\nkey d\nkey t\nkey s\nkey q\n");
     EXPECT_EQ(r.estado, 0) << r.errores;
     // Dos lineas de hora; los tics del manejador y el reloj van a la par (18,2 por segundo).
     int a, m, dd, h, mi, s, c;
@@ -100,7 +78,7 @@ TEST(SinVentana, RelojVirtualTicsHoraYSonido) {
 
 TEST(SinVentana, GuionAcabadoDa124) {
     DirTemporal d;
-    Resultado r = eco(d, "key a\n");
+    Resultado r = eco::guion(d, "key a\n");
     EXPECT_EQ(r.estado, 124);
     EXPECT_NE(r.errores.find("script ended"), std::string::npos);
     EXPECT_EQ(r.salida, "raton ffff 2\ntecla 97\n"); // la salida llega entera
@@ -118,13 +96,13 @@ TEST(SinVentana, GuionMaloDa2SinEjecutarNada) {
     };
     for (const Caso& c : casos) {
         DirTemporal d;
-        Resultado r = eco(d, c.guion);
+        Resultado r = eco::guion(d, c.guion);
         EXPECT_EQ(r.estado, 2) << c.guion;
         EXPECT_NE(r.errores.find(c.mensaje), std::string::npos) << r.errores;
         EXPECT_EQ(r.salida, "") << c.guion; // el programa ni empezo
     }
     DirTemporal d;
-    Resultado r = eco_con(d, "--headless --script no-existe.txt --dir .");
+    Resultado r = eco::con(d, "--headless --script no-existe.txt --dir .");
     EXPECT_EQ(r.estado, 2);
     EXPECT_NE(r.errores.find("no-existe.txt"), std::string::npos);
 }
@@ -134,7 +112,7 @@ TEST(SinVentana, CapturasRepetiblesConPunteroEncima) {
         "key c\nkey c\nmove 300 300\nshot a.png\nkey h\nshot b.png\nclick 320 240\nwait 100\n"
         "shot c.png\nkey g\nshot d.png\nkey q\n";
     DirTemporal d1, d2;
-    Resultado r1 = eco(d1, guion), r2 = eco(d2, guion);
+    Resultado r1 = eco::guion(d1, guion), r2 = eco::guion(d2, guion);
     ASSERT_EQ(r1.estado, 0) << r1.errores;
     ASSERT_EQ(r2.estado, 0) << r2.errores;
     for (const char* f : {"a.png", "b.png", "c.png", "d.png"})
@@ -161,117 +139,9 @@ TEST(SinVentana, CapturasRepetiblesConPunteroEncima) {
 
 TEST(SinVentana, PantallaDeTextoEnUtf8) {
     DirTemporal d;
-    Resultado r = ejecuta(d, "key x\n", "TEXTO", HORA, ECO_BIN);
+    Resultado r = ejecuta(d, "key x\n", "TEXTO", eco::HORA, ECO_BIN);
     EXPECT_EQ(r.estado, 3);
     EXPECT_EQ(r.salida, "arg TEXTO\nGesti\xC3\xB3n de antiguos alumnos \xC3\x91\ntecla 120\n");
-}
-
-TEST(Opciones, AyudaVersionErroresYDirectorioNuevo) {
-    DirTemporal d;
-    Resultado r = eco_con(d, "--help");
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_NE(r.salida.find("Uso: alumnos"), std::string::npos);
-    EXPECT_NE(r.salida.find("--headless"), std::string::npos);
-    r = eco_con(d, "--version");
-    EXPECT_EQ(r.estado, 0);
-    EXPECT_EQ(r.salida.compare(0, 8, "alumnos "), 0);
-
-    const char* malas[] = {"--nada",
-                           "--headless",
-                           "--script g.txt",
-                           "--scale 0",
-                           "--scale x",
-                           "--dir",
-                           "--headless --script g.txt --time 2026-13-01"};
-    escenario::escribe_fichero(d / "g.txt", "key q\n");
-    for (const char* m : malas) {
-        r = eco_con(d, m);
-        EXPECT_EQ(r.estado, 2) << m;
-        EXPECT_NE(r.errores.find("alumnos: "), std::string::npos) << m;
-        EXPECT_EQ(r.salida, "") << m;
-    }
-
-    // Un directorio de trabajo que falta se crea con datos/ vacio.
-    r = eco_con(d, "--headless --script g.txt --dir nuevo/trabajo");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    EXPECT_TRUE(escenario::existe(d / "nuevo/trabajo/datos"));
-    EXPECT_EQ(std::system(("rmdir '" + d.ruta + "/nuevo/trabajo/datos'").c_str()), 0);
-    // Uno que existe sin datos/ recibe uno vacio; uno con DATOS/ en mayusculas, no otro.
-    escenario::DirTemporal::mkdir_p(d / "viejo");
-    escenario::DirTemporal::mkdir_p(d / "dos/DATOS");
-    r = eco_con(d, "--headless --script g.txt --dir viejo");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    EXPECT_TRUE(escenario::existe(d / "viejo/datos"));
-    r = eco_con(d, "--headless --script g.txt --dir dos");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    EXPECT_FALSE(escenario::existe(d / "dos/datos"));
-    // Por omision, bajo XDG_DATA_HOME.
-    std::string orden = "cd '" + d.ruta + "' && XDG_DATA_HOME='" + d.ruta +
-                        "/xdg' '" ECO_BIN "' --headless --script g.txt >/dev/null 2>&1";
-    EXPECT_EQ(std::system(orden.c_str()), 0);
-    EXPECT_TRUE(escenario::existe(d / "xdg/alumnos/datos"));
-}
-
-TEST(Opciones, DirectorioDeTrabajoQueNoSePuedeUsarEnCastellano) {
-    DirTemporal d;
-    escenario::escribe_fichero(d / "g.txt", "key q\n");
-    escenario::escribe_fichero(d / "fichero", "no es un directorio");
-    struct Caso {
-        const char* dir;
-        std::string linea;
-    } casos[] = {
-        {"fichero", "alumnos: no se puede crear el directorio de trabajo " + d.ruta +
-                        "/fichero: ya existe un fichero con ese nombre\n"},
-        {"fichero/trabajo", "alumnos: no se puede crear el directorio de trabajo " + d.ruta +
-                                "/fichero/trabajo: una parte de la ruta no es un directorio\n"},
-    };
-    for (const Caso& c : casos) {
-        Resultado r = eco_con(d, std::string("--headless --script g.txt --dir ") + c.dir);
-        EXPECT_EQ(2, r.estado) << c.dir;
-        EXPECT_EQ(c.linea, r.errores) << c.dir;
-        EXPECT_EQ("", r.salida) << c.dir;
-    }
-}
-
-TEST(Impresora, OrdenRecibeUtf8OBrutoYSinOrdenNoEstaLista) {
-    DirTemporal d;
-    Resultado r = eco(d, "key p\nkey q\n", "--printer 'cat > impreso.txt'");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    EXPECT_NE(r.salida.find("impresora 90"), std::string::npos) << r.salida;
-    EXPECT_EQ(lee_fichero(d / "impreso.txt"), "Gesti\xC3\xB3n\r\n\f");
-
-    // El trabajo acaba en la espera siguiente: la segunda impresion es otro trabajo.
-    r = eco(d, "key p\nkey p\nkey q\n", "--printer 'cat >> bruto.txt' --printer-raw");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    EXPECT_EQ(lee_fichero(d / "bruto.txt"), "Gesti\xA2n\r\n\fGesti\xA2n\r\n\f");
-
-    // Mirar el teclado entre linea y linea no parte el listado; medio segundo esperando, si.
-    r = eco(d, "key e\nkey e\nkey q\n", "--printer 'cat > lineas.txt'");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    const std::string cinco = "linea 0\r\nlinea 1\r\nlinea 2\r\nlinea 3\r\nlinea 4\r\n";
-    EXPECT_EQ(lee_fichero(d / "lineas.txt"), cinco + cinco);
-    r = eco(d, "key e\nwait 600\nkey e\nkey q\n", "--printer 'cat > lineas.txt'");
-    EXPECT_EQ(r.estado, 0) << r.errores;
-    EXPECT_EQ(lee_fichero(d / "lineas.txt"), cinco);
-
-    struct Caso {
-        const char* extra;
-    } no_listas[] = {
-        {"--printer 'exit 3'"},
-        {"--printer 'orden-que-no-existe-en-ninguna-parte'"},
-    };
-    for (const Caso& c : no_listas) {
-        r = eco(d, "key p\nkey q\n", c.extra);
-        EXPECT_EQ(r.estado, 0) << c.extra;
-        EXPECT_NE(r.salida.find("impresora 28"), std::string::npos) << c.extra << r.salida;
-    }
-    // Sin --printer y sin lp en el PATH: no lista, y lo impreso no va a ninguna parte.
-    std::string orden = "cd '" + d.ruta +
-                        "' && PATH=/nada '" ECO_BIN
-                        "' --headless --script guion.txt --dir . >salida.txt 2>&1";
-    escenario::escribe_fichero(d / "guion.txt", "key p\nkey q\n");
-    EXPECT_EQ(std::system(orden.c_str()), 0);
-    EXPECT_NE(lee_fichero(d / "salida.txt").find("impresora 28"), std::string::npos);
 }
 
 TEST(SinPantalla, InitgraphFallaYLoDice) {

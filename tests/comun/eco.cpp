@@ -1,5 +1,6 @@
-// Programa de eco para las pruebas de los dispositivos: escribe en la salida cada tecla y cada
-// clic que recibe, y pinta una marca por cada uno, para que un guion lo pueda comprobar.
+// Programa de eco para las pruebas de la capa: escribe en la salida cada tecla y cada clic
+// que recibe, y pinta una marca por cada uno, para que un guion lo pueda comprobar; con "p" y "e"
+// imprime.
 #include "plataforma.h"
 
 #include <cstdio>

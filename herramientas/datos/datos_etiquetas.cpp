@@ -82,7 +82,7 @@ int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
     FILE* f = fopen(p.salida.c_str(), "wb");
     if (!f) {
         fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", p.salida.c_str(),
-                strerror(errno));
+                sis_texto_error(errno).c_str());
         return USO;
     }
     bool pdf = acaba_en_pdf(p.salida);

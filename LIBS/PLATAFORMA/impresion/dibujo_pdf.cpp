@@ -134,7 +134,11 @@ DibujoPdf* pdf_abre(EscribePdf escribe_pdf, void* datos, std::string& motivo) {
                                    "alumnos, registro de antiguos alumnos");
     d->cr = cairo_create(d->superficie);
     if (cairo_status(d->cr) != CAIRO_STATUS_SUCCESS) {
-        motivo = cairo_status_to_string(cairo_status(d->cr));
+        // El texto de cairo va en ingles.
+        cairo_status_t e = cairo_status(d->cr);
+        motivo = e == CAIRO_STATUS_NO_MEMORY
+                     ? std::string("no queda memoria")
+                     : "error " + std::to_string(int(e)) + " de la biblioteca de PDF";
         pdf_cierra(d);
         return nullptr;
     }

@@ -130,7 +130,7 @@ bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::stri
     if (!sis_existe(ruta)) return true;
     FILE* f = fopen(ruta.c_str(), "r");
     if (!f) {
-        error = ruta + ": " + strerror(errno);
+        error = ruta + ": " + sis_texto_error(errno);
         return false;
     }
     Lectura l;

@@ -1,3 +1,5 @@
+// La pantalla compartida: sus pixeles, su modo, la paleta y la cuenta de cambios que mira la
+// ventana.
 #include "pantalla.h"
 
 std::atomic<int> pantalla_modo{MODO_TEXTO};

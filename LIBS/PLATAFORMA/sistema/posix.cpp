@@ -60,11 +60,14 @@ bool sis_escribe_todo(int fd, const char* p, size_t n) {
     return true;
 }
 
-bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp) {
+namespace {
+
+// Los n bytes en desp con pread o pwrite, en tantas llamadas como hagan falta.
+template <typename Byte, typename Llamada>
+bool completa(int fd, Byte* p, size_t n, int64_t desp, Llamada llamada) {
     if (desp < 0) return false;
-    char* p = static_cast<char*>(buf);
     while (n > 0) {
-        ssize_t r = pread(fd, p, n, off_t(desp));
+        ssize_t r = llamada(fd, p, n, off_t(desp));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         p += r;
@@ -74,18 +77,14 @@ bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp) {
     return true;
 }
 
+} // namespace
+
+bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp) {
+    return completa(fd, static_cast<char*>(buf), n, desp, pread);
+}
+
 bool sis_escribe_en(int fd, const void* buf, size_t n, int64_t desp) {
-    if (desp < 0) return false;
-    const char* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t r = pwrite(fd, p, n, off_t(desp));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= size_t(r);
-        desp += r;
-    }
-    return true;
+    return completa(fd, static_cast<const char*>(buf), n, desp, pwrite);
 }
 
 int64_t sis_longitud(int fd) {

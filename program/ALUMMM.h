@@ -169,8 +169,8 @@ struct DatosInformativos {
     // Registros de datos\alum.dbf. En 32 bits: un registro de mas de 32767 antiguos alumnos no
     // debe salir en el panel con una cuenta negativa.
     int32_t NumAlum;
-    long EspacioCon; // bytes de los ficheros de datos\ ...
-    long EspacioLib; // bytes libres de la unidad actual
+    long EspacioCon;    // bytes de los ficheros de datos\ ...
+    int64_t EspacioLib; // bytes libres de verdad del disco del directorio de trabajo
 };
 extern DatosInformativos DatosInf;
 

@@ -15,11 +15,9 @@ void RecopilaDatos(void) {
         DatosInf.NumAlum = int32_t(BAlum.Registros());
         BAlum.CerrarReg();
     }
-    struct dfree libre;
-    int unidad = getdisk();
-    getdfree((unsigned char)(unidad + 1), &libre);
-    unsigned long por_grupo = (unsigned long)(libre.df_sclus & 0xFFFF) * (libre.df_bsec & 0xFFFF);
-    DatosInf.EspacioLib = long((unsigned long)(libre.df_avail & 0xFFFF) * por_grupo);
+    // El espacio libre de verdad: el servicio del DOS no pasa de 2047 Mb.
+    int64_t libres = dos_espacio_libre();
+    DatosInf.EspacioLib = libres < 0 ? 0 : libres;
 
     DatosInf.EspacioCon = 0;
     struct ffblk ff;
@@ -50,8 +48,8 @@ void MuestraDatos(void) {
             std::strcpy(linea, " ");
             break;
         default:
-            std::snprintf(linea, sizeof linea, "Espacio ocup: %ld Kb de %d Mb     ",
-                          DatosInf.EspacioCon / 1024, int(int16_t(DatosInf.EspacioLib / 1048576)));
+            std::snprintf(linea, sizeof linea, "Espacio ocup: %ld Kb de %lld Mb     ",
+                          DatosInf.EspacioCon / 1024, (long long)(DatosInf.EspacioLib / 1048576));
             break;
         }
         InfoDatos.y = 330 + 8 * i;

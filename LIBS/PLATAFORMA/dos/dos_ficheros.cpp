@@ -476,3 +476,9 @@ void getdfree(unsigned char unidad, struct dfree* libre) {
     libre->df_bsec = 512;
     libre->df_sclus = 64;
 }
+
+int64_t dos_espacio_libre(void) {
+    int64_t libres, total;
+    if (!sis_espacio(trabajo_global(), libres, total)) return -1;
+    return libres;
+}

@@ -6,6 +6,7 @@
 // Un fichero que se abre para leer se busca en el directorio de trabajo y despues en el arbol de
 // instalacion; los ficheros se crean en el directorio de trabajo.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -59,3 +60,6 @@ struct dfree {
 };
 int getdisk(void);
 void getdfree(unsigned char unidad, struct dfree* libre); // unidad 0 = la actual, 1 = A
+// Lo que una persona quiere ver: los bytes libres de verdad del sistema de ficheros del
+// directorio de trabajo, en 64 bits y sin la cota del DOS; -1 si no se sabe.
+int64_t dos_espacio_libre(void);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -194,6 +195,25 @@ TEST_F(Arboles, BusquedaSoloFicherosNormales) {
     EXPECT_NE(b.ff_fdate, 0);
     EXPECT_EQ(findnext(&b), -1);
     EXPECT_EQ(findnext(&b), -1);
+}
+
+// Lo que se ensena a una persona es el espacio libre de verdad, en 64 bits, del disco del
+// directorio de trabajo; sin directorio, -1.
+TEST(Disco, EspacioLibreDeVerdad) {
+    escenario::DirTemporal dir;
+    dos_pon_directorios(dir.ruta, "");
+    struct statvfs sv;
+    ASSERT_EQ(statvfs(dir.ruta.c_str(), &sv), 0);
+    int64_t antes = int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
+    int64_t libres = dos_espacio_libre();
+    ASSERT_EQ(statvfs(dir.ruta.c_str(), &sv), 0);
+    int64_t despues = int64_t(sv.f_bavail) * int64_t(sv.f_frsize);
+    // Otros procesos escriben a la vez: entre las dos medidas, con un margen de 64 MiB.
+    EXPECT_GE(libres, std::min(antes, despues) - (int64_t(64) << 20));
+    EXPECT_LE(libres, std::max(antes, despues) + (int64_t(64) << 20));
+    dos_pon_directorios(dir / "no-existe", "");
+    EXPECT_EQ(dos_espacio_libre(), -1);
+    dos_pon_directorios(".", "");
 }
 
 TEST(Disco, UnidadCYEspacioAcotadoComoElDos) {

@@ -2,6 +2,9 @@
 // del panel de estado con sus cifras.
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,21 +57,30 @@ std::vector<std::string> Apellidos(const DirTemporal& dir) {
     return v;
 }
 
-// Las primeras n letras de una linea del panel: puntos encendidos donde la fuente los tiene.
-void CompruebaLinea(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
-    std::string fuente =
+// La primera de las n primeras letras de una linea del panel que no se ve como en el texto
+// (puntos encendidos donde la fuente los tiene), o -1 si todas se ven bien.
+int LetraDistinta(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
+    static const std::string fuente =
         escenario::lee_fichero(std::string(FUENTES_DIR) + "/instalacion/fonts/vent_msg.fnt");
-    ASSERT_EQ(4096u, fuente.size());
+    EXPECT_EQ(4096u, fuente.size());
     const unsigned encendido = 0xE3EBEF; // color 15 con su registro ajustado
     for (size_t c = 0; c < n; c++) {
         unsigned char letra = (unsigned char)texto[c % texto.size()];
         for (int j = 0; j < 8; j++)
             for (int b = 0; b < 8; b++) {
                 bool si = (unsigned char)fuente[16 * letra + j] & (0x80 >> b);
-                ASSERT_EQ(si ? encendido : 0u, im.pixel(30 + 8 * int(c) + b, y + j))
-                    << "'" << texto << "' letra " << c << " fila " << j;
+                if (im.pixel(30 + 8 * int(c) + b, y + j) != (si ? encendido : 0u)) return int(c);
             }
     }
+    return -1;
+}
+
+bool LineaIgual(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
+    return LetraDistinta(im, y, texto, n) < 0;
+}
+
+void CompruebaLinea(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
+    EXPECT_EQ(-1, LetraDistinta(im, y, texto, n)) << "'" << texto << "'";
 }
 
 } // namespace
@@ -144,6 +156,31 @@ TEST(OrdenarMenu, PanelDeEstadoAlVolverDeLosModulos) {
         CompruebaLinea(despues, 346, c.espacio, 22);
         if (&c == &casos[0]) escenario::guarda_captura(dir / "despues.png", "menu_tras_fichas.png");
     }
+}
+
+// El panel dice los megas libres de verdad del disco del directorio de trabajo, tambien por
+// encima de los 2047 del servicio del DOS (en un disco con mas de 2 GiB libres).
+TEST(OrdenarMenu, PanelDeEstadoConElEspacioLibreDeVerdad) {
+    DirTemporal dir;
+    auto megas = [&]() {
+        struct statvfs sv;
+        EXPECT_EQ(statvfs(dir.ruta.c_str(), &sv), 0);
+        return int64_t(sv.f_bavail) * int64_t(sv.f_frsize) / 1048576;
+    };
+    int64_t antes = megas();
+    escenario::Resultado r =
+        escenario::ejecuta(dir, "shot " + dir / "panel.png\n" + SALIR, "/BLINK");
+    int64_t despues = megas();
+    ASSERT_EQ(0, r.estado) << r.errores;
+    escenario::Imagen im = escenario::lee_png(dir / "panel.png");
+    ASSERT_TRUE(im.valida());
+    // Otros procesos escriben a la vez: vale cualquier cifra entre las dos medidas.
+    bool alguna = false;
+    for (int64_t m = std::min(antes, despues); m <= std::max(antes, despues) && !alguna; m++) {
+        std::string linea = "Espacio ocup: 0 Kb de " + std::to_string(m) + " Mb     ";
+        alguna = LineaIgual(im, 346, linea, 32);
+    }
+    EXPECT_TRUE(alguna) << "entre " << antes << " y " << despues << " Mb";
 }
 
 // Un registro de mas de 32767 antiguos alumnos se cuenta entero; el panel solo lee la cabecera.

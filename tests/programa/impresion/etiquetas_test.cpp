@@ -156,6 +156,17 @@ TEST_F(Etiquetas_, SinRegistroNoImprimeNada) {
 // ---------------------------------------------------------------------------------------------
 // A la impresora: la orden recibe lo impreso, en UTF-8 o tal cual.
 
+// Configuracion que manda los listados a la impresora.
+void ConfigConImpresora(const escenario::DirTemporal& dir) {
+    dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
+    BDatos b;
+    ASSERT_EQ(0, b.AbrirReg("datos\\config.cfg", 669));
+    CONFIG c = ConfigPorOmision;
+    c.Impresora.Printer = 1;
+    ASSERT_EQ(0, b.InsReg(&c, 0, 1));
+    b.CerrarReg();
+}
+
 struct Impresora : ::testing::Test {
     escenario::DirTemporal dir;
     void SetUp() override {
@@ -164,14 +175,7 @@ struct Impresora : ::testing::Test {
                                    "A",
                                    "C/ MAYOR 1", "954");
         EscribeRegistro(dir, {a, Alumno("ANA", "RUIZ")});
-        // Configuracion que manda los listados a la impresora.
-        dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
-        BDatos b;
-        ASSERT_EQ(0, b.AbrirReg("datos\\config.cfg", 669));
-        CONFIG c = ConfigPorOmision;
-        c.Impresora.Printer = 1;
-        ASSERT_EQ(0, b.InsReg(&c, 0, 1));
-        b.CerrarReg();
+        ConfigConImpresora(dir);
     }
 };
 
@@ -253,13 +257,7 @@ TEST(OrdenDeImpresion, LaTiradaConPreguntasSonVariosTrabajos) {
         escenario::DirTemporal dir;
         auto v = Varios(40);
         EscribeRegistro(dir, v);
-        dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
-        BDatos b;
-        ASSERT_EQ(0, b.AbrirReg("datos\\config.cfg", 669));
-        CONFIG c = ConfigPorOmision;
-        c.Impresora.Printer = 1;
-        ASSERT_EQ(0, b.InsReg(&c, 0, 1));
-        b.CerrarReg();
+        ConfigConImpresora(dir);
         std::string impreso = dir / "listado.txt";
         // Rango, preparar la impresora, 36 etiquetas; la persona tarda en realinear el papel.
         std::string guion = "key L\nkey 2\nkey Enter\nkey Enter\nkey Enter\n" + Esperas(40) +

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Comprueba los paquetes de Debian que hacen falta y, como root, instala los que faltan.
-# Uso: herramientas/prepara.sh programa|pruebas|paquete|ci
+# Uso: herramientas/prepara.sh programa|pruebas|paquete|windows|ci
 set -euo pipefail
 
 # El programa: la ventana (SDL2), las capturas (libpng), las paginas PDF (cairo con fontconfig y
@@ -10,15 +10,45 @@ paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev li
 # El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
 # los datos de AppStream, las paginas de manual y la ventana abierta desde el menu.
 empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11-utils xdotool)
+# Para Windows: el compilador cruzado, las fuentes de Debian de las bibliotecas (apt-get source
+# necesita dpkg-dev), Wine y un X virtual para las pruebas, NSIS y zip para lo que se entrega.
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine wine64 nsis zip
+         xvfb xauth xdotool)
+fuentes=no
 case "${1:-programa}" in
     # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
     pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils) ;;
     paquete) paquetes+=("${empaqueta[@]}") ;;
-    # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang) y
-    # prueba el paquete.
-    ci) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-dev
-        libsqlite3-dev "${empaqueta[@]}") ;;
+    windows) paquetes+=("${windows[@]}"); fuentes=si ;;
+    # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang),
+    # prueba el paquete y compila y prueba la version de Windows.
+    ci)
+        paquetes+=(libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-dev
+            libsqlite3-dev "${empaqueta[@]}" "${windows[@]}")
+        fuentes=si
+        ;;
 esac
+
+# apt-get source necesita entradas deb-src. Debian 12 describe sus fuentes en deb822
+# (/etc/apt/sources.list.d/debian.sources); se anade, en un fichero propio, una entrada deb-src
+# con los mismos servidores, versiones y componentes de cada entrada deb.
+lista_fuentes=/etc/apt/sources.list.d/alumnos-fuentes.sources
+anade_fuentes() {
+    local origen=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$origen" ]; then
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[^\n]*deb([ \t]|\n|$)/ {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+            "$origen" >"$lista_fuentes.nuevo"
+    else
+        sed -n 's/^deb[ \t]/deb-src /p' /etc/apt/sources.list >"${lista_fuentes%.sources}.list"
+        return 0
+    fi
+    mv "$lista_fuentes.nuevo" "$lista_fuentes"
+}
+hay_fuentes() {
+    grep -rqsE '^(Types:.*deb-src|deb-src[ \t])' /etc/apt/sources.list /etc/apt/sources.list.d/
+}
 
 faltan=()
 for p in "${paquetes[@]}"; do
@@ -26,16 +56,26 @@ for p in "${paquetes[@]}"; do
         faltan+=("$p")
     fi
 done
-[ ${#faltan[@]} -eq 0 ] && exit 0
+sin_fuentes=no
+[ "$fuentes" = si ] && ! hay_fuentes && sin_fuentes=si
+[ ${#faltan[@]} -eq 0 ] && [ "$sin_fuentes" = no ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-    echo "Instalando: ${faltan[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    [ "$sin_fuentes" = si ] && anade_fuentes
     apt-get update -q
-    apt-get install -y -q --no-install-recommends "${faltan[@]}"
+    if [ ${#faltan[@]} -gt 0 ]; then
+        echo "Instalando: ${faltan[*]}"
+        apt-get install -y -q --no-install-recommends "${faltan[@]}"
+    fi
 else
-    echo "Faltan estos paquetes de Debian: ${faltan[*]}" >&2
-    echo "Instálelos con:  sudo apt-get install ${faltan[*]}" >&2
-    echo "(o ejecute esta orden como root, que los instala)" >&2
+    if [ ${#faltan[@]} -gt 0 ]; then
+        echo "Faltan estos paquetes de Debian: ${faltan[*]}" >&2
+        echo "Instálelos con:  sudo apt-get install ${faltan[*]}" >&2
+    fi
+    if [ "$sin_fuentes" = si ]; then
+        echo "apt-get source necesita una entrada deb-src en las fuentes de apt." >&2
+    fi
+    echo "(o ejecute esta orden como root, que lo prepara)" >&2
     exit 1
 fi

@@ -1,0 +1,869 @@
+// El sistema operativo en Windows (Win32): cumple sistema.h. Las rutas llegan y salen en UTF-8
+// con '/' y se pasan a Windows en UTF-16; los descriptores son los de la biblioteca de C, con
+// el HANDLE de Windows debajo.
+#include "sistema.h"
+
+#include <windows.h>
+
+#include <conio.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shlobj.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+std::wstring ancho(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), &w[0], n);
+    return w;
+}
+
+std::string utf8(const wchar_t* w, size_t largo) {
+    if (largo == 0) return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, int(largo), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, int(largo), &s[0], n, nullptr, nullptr);
+    return s;
+}
+std::string utf8(const std::wstring& w) {
+    return utf8(w.data(), w.size());
+}
+
+// Las rutas que devuelve el sistema, con '/' como las del resto del programa.
+std::string ruta_nuestra(const std::wstring& w) {
+    std::string s = utf8(w);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+// errno a partir del ultimo error de Windows, para strerror.
+void pon_errno(DWORD e = GetLastError()) {
+    switch (e) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+        errno = ENOENT;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        errno = EACCES;
+        break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        errno = EEXIST;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        errno = ENOSPC;
+        break;
+    case ERROR_DIR_NOT_EMPTY:
+        errno = ENOTEMPTY;
+        break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        errno = ENOMEM;
+        break;
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_NEGATIVE_SEEK:
+        errno = EINVAL;
+        break;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        errno = EPIPE;
+        break;
+    default:
+        errno = EIO;
+        break;
+    }
+}
+
+HANDLE handle_de(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+const DWORD COMPARTIDO = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Un descriptor de la biblioteca de C sobre un HANDLE ya abierto (se queda con el).
+int descriptor(HANDLE h, int flags) {
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);
+    if (fd < 0) {
+        CloseHandle(h);
+        errno = EMFILE;
+        return -1;
+    }
+    _setmode(fd, _O_BINARY);
+    return fd;
+}
+
+// Abre una ruta por su HANDLE. Los ficheros se comparten del todo, como en POSIX: otro puede
+// leerlos, cambiarlos y renombrarlos o borrarlos mientras estan abiertos.
+HANDLE abre_handle(const std::string& ruta, DWORD acceso, DWORD disposicion, DWORD banderas = 0) {
+    HANDLE h = CreateFileW(ancho(ruta).c_str(), acceso, COMPARTIDO, nullptr, disposicion,
+                           FILE_ATTRIBUTE_NORMAL | banderas, nullptr);
+    if (h == INVALID_HANDLE_VALUE) pon_errno();
+    return h;
+}
+
+// Posicion del descriptor, para dejarla como estaba tras una lectura o escritura posicional
+// (en Windows, ReadFile con desplazamiento tambien mueve la del HANDLE).
+struct GuardaPosicion {
+    HANDLE h;
+    LARGE_INTEGER pos;
+    bool hay;
+    explicit GuardaPosicion(HANDLE h_) : h(h_) {
+        LARGE_INTEGER cero;
+        cero.QuadPart = 0;
+        hay = SetFilePointerEx(h, cero, &pos, FILE_CURRENT) != 0;
+    }
+    ~GuardaPosicion() {
+        if (hay) SetFilePointerEx(h, pos, nullptr, FILE_BEGIN);
+    }
+};
+
+OVERLAPPED en(int64_t desp) {
+    OVERLAPPED o;
+    memset(&o, 0, sizeof o);
+    o.Offset = DWORD(uint64_t(desp) & 0xffffffffu);
+    o.OffsetHigh = DWORD(uint64_t(desp) >> 32);
+    return o;
+}
+
+// FILETIME (centenas de nanosegundos desde 1601) a segundos desde 1970.
+int64_t segundos_unix(const FILETIME& ft) {
+    uint64_t t = (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return int64_t(t / 10000000ull) - 11644473600ll;
+}
+
+} // namespace
+
+// ---- Ficheros ----
+
+int sis_abre(const std::string& ruta, ModoApertura modo) {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    int flags = 0;
+    switch (modo) {
+    case SIS_SOLO_LEER:
+        h = abre_handle(ruta, GENERIC_READ, OPEN_EXISTING);
+        flags = _O_RDONLY;
+        break;
+    case SIS_LEER_ESCRIBIR:
+        h = abre_handle(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+        break;
+    case SIS_CREAR_NUEVO:
+        h = abre_handle(ruta, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+        break;
+    default:
+        errno = EINVAL;
+        return -1;
+    }
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    return descriptor(h, flags);
+}
+
+bool sis_cierra(int fd) {
+    return _close(fd) == 0;
+}
+
+int64_t sis_lee(int fd, void* buf, size_t n) {
+    if (n > (1u << 30)) n = 1u << 30;
+    return _read(fd, buf, unsigned(n));
+}
+
+bool sis_escribe_todo(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        unsigned trozo = unsigned(n > (1u << 30) ? (1u << 30) : n);
+        int w = _write(fd, p, trozo);
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp) {
+    if (desp < 0) return false;
+    HANDLE h = handle_de(fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    GuardaPosicion guarda(h);
+    char* p = static_cast<char*>(buf);
+    while (n > 0) {
+        DWORD trozo = DWORD(n > (1u << 30) ? (1u << 30) : n), leidos = 0;
+        OVERLAPPED o = en(desp);
+        if (!ReadFile(h, p, trozo, &leidos, &o)) {
+            pon_errno();
+            return false;
+        }
+        if (leidos == 0) return false;
+        p += leidos;
+        n -= leidos;
+        desp += leidos;
+    }
+    return true;
+}
+
+bool sis_escribe_en(int fd, const void* buf, size_t n, int64_t desp) {
+    if (desp < 0) return false;
+    HANDLE h = handle_de(fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    GuardaPosicion guarda(h);
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        DWORD trozo = DWORD(n > (1u << 30) ? (1u << 30) : n), escritos = 0;
+        OVERLAPPED o = en(desp);
+        if (!WriteFile(h, p, trozo, &escritos, &o)) {
+            pon_errno();
+            return false;
+        }
+        if (escritos == 0) return false;
+        p += escritos;
+        n -= escritos;
+        desp += escritos;
+    }
+    return true;
+}
+
+int64_t sis_longitud(int fd) {
+    LARGE_INTEGER t;
+    if (!GetFileSizeEx(handle_de(fd), &t)) {
+        pon_errno();
+        return -1;
+    }
+    return int64_t(t.QuadPart);
+}
+
+bool sis_trunca(int fd, int64_t longitud) {
+    if (longitud < 0) {
+        errno = EINVAL;
+        return false;
+    }
+    FILE_END_OF_FILE_INFO fin;
+    fin.EndOfFile.QuadPart = longitud;
+    if (!SetFileInformationByHandle(handle_de(fd), FileEndOfFileInfo, &fin, sizeof fin)) {
+        pon_errno();
+        return false;
+    }
+    return true;
+}
+
+bool sis_sincroniza(int fd) {
+    if (FlushFileBuffers(handle_de(fd))) return true;
+    DWORD e = GetLastError();
+    // Un fichero abierto solo para leer no tiene nada que llevar al disco.
+    if (e == ERROR_ACCESS_DENIED) return true;
+    pon_errno(e);
+    return false;
+}
+
+bool sis_sincroniza_directorio(const std::string& ruta) {
+    // NTFS lleva sus entradas de directorio en su diario; se pide igualmente, y donde el
+    // sistema de ficheros no deja abrir un directorio para escribir no hay nada mas que hacer.
+    HANDLE h = CreateFileW(ancho(ruta).c_str(), GENERIC_READ | GENERIC_WRITE, COMPARTIDO, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD e = GetLastError();
+        if (e == ERROR_ACCESS_DENIED) return true;
+        pon_errno(e);
+        return false;
+    }
+    if (!FlushFileBuffers(h)) {
+        DWORD e = GetLastError();
+        CloseHandle(h);
+        if (e == ERROR_ACCESS_DENIED || e == ERROR_INVALID_FUNCTION) return true;
+        pon_errno(e);
+        return false;
+    }
+    CloseHandle(h);
+    return true;
+}
+
+char* sis_proyecta(int fd, int64_t longitud) {
+    if (longitud <= 0 || uint64_t(longitud) > SIZE_MAX) return nullptr;
+    HANDLE m =
+        CreateFileMappingW(handle_de(fd), nullptr, PAGE_READWRITE, DWORD(uint64_t(longitud) >> 32),
+                           DWORD(uint64_t(longitud) & 0xffffffffu), nullptr);
+    if (!m) {
+        pon_errno();
+        return nullptr;
+    }
+    void* v = MapViewOfFile(m, FILE_MAP_WRITE, 0, 0, size_t(longitud));
+    // La vista guarda la proyeccion abierta hasta que se suelta.
+    CloseHandle(m);
+    if (!v) pon_errno();
+    return static_cast<char*>(v);
+}
+
+void sis_suelta_proyeccion(char* mapa, int64_t longitud) {
+    if (!mapa) return;
+    // Las paginas cambiadas se mandan ya al fichero: la sincronizacion siguiente las incluye.
+    FlushViewOfFile(mapa, size_t(longitud));
+    UnmapViewOfFile(mapa);
+}
+
+bool sis_situa_flujo(FILE* f, int64_t pos, int desde) {
+    return _fseeki64(f, pos, desde) == 0;
+}
+
+int64_t sis_posicion_flujo(FILE* f) {
+    return int64_t(_ftelli64(f));
+}
+
+// La biblioteca de C de Windows no tiene flujos hechos de funciones. Un flujo propio de
+// escritura es un fichero temporal: lo escrito espera en el y sis_vacia_flujo lo pasa a la
+// funcion de escribir, en este mismo hilo, en los mismos momentos en que POSIX lo entrega.
+namespace {
+
+struct FlujoPropio {
+    FILE* f;
+    void* dato;
+    FuncionesFlujo fn;
+};
+
+std::vector<FlujoPropio>& flujos_propios() {
+    static std::vector<FlujoPropio> v;
+    return v;
+}
+
+void entrega(FlujoPropio& p) {
+    fflush(p.f);
+    int fd = _fileno(p.f);
+    int64_t hasta = sis_longitud(fd);
+    if (hasta <= 0) return;
+    std::vector<char> b(static_cast<size_t>(hasta));
+    bool leido = sis_lee_en(fd, b.data(), b.size(), 0);
+    // Se empieza de nuevo el fichero: lo que no se pudo entregar no se entrega dos veces.
+    _fseeki64(p.f, 0, SEEK_SET);
+    sis_trunca(fd, 0);
+    if (!leido || !p.fn.escribe) return;
+    size_t hecho = 0;
+    while (hecho < b.size()) {
+        int64_t r = p.fn.escribe(p.dato, b.data() + hecho, b.size() - hecho);
+        if (r <= 0) break;
+        hecho += size_t(r);
+    }
+}
+
+void entrega_todos(void) {
+    for (FlujoPropio& p : flujos_propios())
+        entrega(p);
+}
+
+FILE* fichero_temporal(void) {
+    wchar_t dir[MAX_PATH + 1], nombre[MAX_PATH + 1];
+    if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"alu", 0, nombre)) {
+        pon_errno();
+        return nullptr;
+    }
+    HANDLE h = CreateFileW(nombre, GENERIC_READ | GENERIC_WRITE, COMPARTIDO, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        pon_errno();
+        DeleteFileW(nombre);
+        return nullptr;
+    }
+    int fd = descriptor(h, 0);
+    if (fd < 0) return nullptr;
+    FILE* f = _fdopen(fd, "w+b");
+    if (!f) _close(fd);
+    return f;
+}
+
+} // namespace
+
+FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funciones) {
+    // Solo flujos de escribir: los textos del DOS usan el modo texto de la biblioteca de C.
+    if (!modo || (modo[0] != 'w' && modo[0] != 'a') || strchr(modo, '+') || funciones.lee) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    FILE* f = fichero_temporal();
+    if (!f) return nullptr;
+    static bool registrado = false;
+    if (!registrado) {
+        atexit(entrega_todos);
+        registrado = true;
+    }
+    flujos_propios().push_back(FlujoPropio{f, dato, funciones});
+    return f;
+}
+
+void sis_vacia_flujo(FILE* f) {
+    for (FlujoPropio& p : flujos_propios())
+        if (p.f == f) {
+            entrega(p);
+            return;
+        }
+    fflush(f);
+}
+
+FILE* sis_abre_flujo(const std::string& ruta, const char* modo) {
+    // El modo va tal cual a la biblioteca de C: sin 'b' es su modo texto (CR LF y Ctrl-Z).
+    FILE* f = _wfopen(ancho(ruta).c_str(), ancho(modo).c_str());
+    return f;
+}
+
+// ---- Lo que se sabe de una ruta ----
+
+bool sis_info(const std::string& ruta, InfoFichero& info) {
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExW(ancho(ruta).c_str(), GetFileExInfoStandard, &d)) {
+        pon_errno();
+        return false;
+    }
+    info.directorio = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.normal = !info.directorio && !(d.dwFileAttributes & FILE_ATTRIBUTE_DEVICE);
+    info.longitud = int64_t((uint64_t(d.nFileSizeHigh) << 32) | d.nFileSizeLow);
+    info.modificado = segundos_unix(d.ftLastWriteTime);
+    return true;
+}
+
+bool sis_info_fd(int fd, InfoFichero& info) {
+    HANDLE h = handle_de(fd);
+    info = InfoFichero();
+    if (GetFileType(h) != FILE_TYPE_DISK) return GetFileType(h) != FILE_TYPE_UNKNOWN;
+    BY_HANDLE_FILE_INFORMATION d;
+    if (!GetFileInformationByHandle(h, &d)) {
+        pon_errno();
+        return false;
+    }
+    info.directorio = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.normal = !info.directorio;
+    info.longitud = int64_t((uint64_t(d.nFileSizeHigh) << 32) | d.nFileSizeLow);
+    info.modificado = segundos_unix(d.ftLastWriteTime);
+    return true;
+}
+
+bool sis_existe(const std::string& ruta) {
+    return GetFileAttributesW(ancho(ruta).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool sis_es_directorio(const std::string& ruta) {
+    DWORD a = GetFileAttributesW(ancho(ruta).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool sis_permite(const std::string& ruta, bool leer, bool escribir) {
+    DWORD a = GetFileAttributesW(ancho(ruta).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        pon_errno();
+        return false;
+    }
+    if (!leer && !escribir) return true;
+    // Se prueba a abrirlo: asi cuentan tambien los permisos de la carpeta (Archivos de programa).
+    bool dir = (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (escribir && !dir && (a & FILE_ATTRIBUTE_READONLY)) {
+        errno = EACCES;
+        return false;
+    }
+    DWORD acceso = (leer ? (dir ? FILE_LIST_DIRECTORY : GENERIC_READ) : 0) |
+                   (escribir ? (dir ? FILE_ADD_FILE : GENERIC_WRITE) : 0);
+    HANDLE h = CreateFileW(ancho(ruta).c_str(), acceso, COMPARTIDO, nullptr, OPEN_EXISTING,
+                           dir ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        pon_errno();
+        return false;
+    }
+    CloseHandle(h);
+    return true;
+}
+
+namespace {
+
+bool identidad(const std::string& ruta, BY_HANDLE_FILE_INFORMATION& d) {
+    HANDLE h = CreateFileW(ancho(ruta).c_str(), 0, COMPARTIDO, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool bien = GetFileInformationByHandle(h, &d) != 0;
+    CloseHandle(h);
+    return bien;
+}
+
+} // namespace
+
+bool sis_mismo_fichero(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION da, db;
+    return identidad(a, da) && identidad(b, db) &&
+           da.dwVolumeSerialNumber == db.dwVolumeSerialNumber &&
+           da.nFileIndexHigh == db.nFileIndexHigh && da.nFileIndexLow == db.nFileIndexLow;
+}
+
+// ---- Directorios ----
+
+bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres) {
+    nombres.clear();
+    std::wstring patron = ancho(ruta.empty() ? "." : ruta);
+    if (patron.back() != L'/' && patron.back() != L'\\') patron += L'\\';
+    patron += L'*';
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(patron.c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD e = GetLastError();
+        // Un directorio vacio en la raiz de una unidad no tiene ni "." ni "..".
+        if (e == ERROR_FILE_NOT_FOUND) return true;
+        pon_errno(e);
+        return false;
+    }
+    do {
+        if (wcscmp(d.cFileName, L".") == 0 || wcscmp(d.cFileName, L"..") == 0) continue;
+        nombres.push_back(utf8(d.cFileName, wcslen(d.cFileName)));
+    } while (FindNextFileW(h, &d));
+    FindClose(h);
+    return true;
+}
+
+bool sis_crea_directorio(const std::string& ruta) {
+    if (CreateDirectoryW(ancho(ruta).c_str(), nullptr)) return true;
+    pon_errno();
+    return false;
+}
+
+bool sis_borra(const std::string& ruta) {
+    if (DeleteFileW(ancho(ruta).c_str())) return true;
+    pon_errno();
+    return false;
+}
+
+bool sis_renombra(const std::string& antigua, const std::string& nueva) {
+    // Como rename de POSIX: el nombre nuevo se reemplaza si existe, y el cambio queda en el
+    // disco al volver.
+    if (MoveFileExW(ancho(antigua).c_str(), ancho(nueva).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    pon_errno();
+    return false;
+}
+
+std::string sis_ruta_real(const std::string& ruta) {
+    HANDLE h = CreateFileW(ancho(ruta).c_str(), 0, COMPARTIDO, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        pon_errno();
+        return "";
+    }
+    std::wstring w(32768, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, &w[0], DWORD(w.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(h);
+    if (n == 0 || n >= w.size()) {
+        // Sin nombre final (algunos sistemas de ficheros): la ruta completa basta.
+        DWORD m = GetFullPathNameW(ancho(ruta).c_str(), DWORD(w.size()), &w[0], nullptr);
+        if (m == 0 || m >= w.size()) return "";
+        n = m;
+    }
+    w.resize(n);
+    // Fuera el prefijo de las rutas largas: \\?\C:\... y \\?\UNC\servidor\...
+    if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        w = L"\\\\" + w.substr(8);
+    else if (w.compare(0, 4, L"\\\\?\\") == 0)
+        w = w.substr(4);
+    return ruta_nuestra(w);
+}
+
+bool sis_es_absoluta(const std::string& ruta) {
+    if (ruta.empty()) return false;
+    if (ruta[0] == '/' || ruta[0] == '\\') return true;
+    return ruta.size() >= 3 && isalpha((unsigned char)ruta[0]) && ruta[1] == ':' &&
+           (ruta[2] == '/' || ruta[2] == '\\');
+}
+
+std::string sis_directorio_actual(void) {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    if (n == 0) return ".";
+    std::wstring w(n, L'\0');
+    n = GetCurrentDirectoryW(n, &w[0]);
+    if (n == 0 || n >= w.size()) return ".";
+    w.resize(n);
+    return ruta_nuestra(w);
+}
+
+bool sis_cambia_directorio(const std::string& ruta) {
+    if (SetCurrentDirectoryW(ancho(ruta).c_str())) return true;
+    pon_errno();
+    return false;
+}
+
+std::string sis_directorio_datos(void) {
+    // %APPDATA%: los datos del usuario que viajan con su perfil.
+    PWSTR w = nullptr;
+    std::string r;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &w) == S_OK && w)
+        r = ruta_nuestra(w);
+    CoTaskMemFree(w);
+    if (r.empty()) r = sis_entorno("APPDATA");
+    if (r.empty()) r = ".";
+    for (char& c : r)
+        if (c == '\\') c = '/';
+    return r;
+}
+
+std::string sis_directorio_ejecutable(void) {
+    std::wstring w(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, &w[0], DWORD(w.size()));
+    if (n == 0 || n >= w.size()) return "";
+    w.resize(n);
+    std::string d = ruta_nuestra(w);
+    size_t barra = d.rfind('/');
+    return barra == std::string::npos ? "" : d.substr(0, barra);
+}
+
+std::string sis_entorno(const char* nombre) {
+    const wchar_t* v = _wgetenv(ancho(nombre).c_str());
+    return v ? utf8(v, wcslen(v)) : "";
+}
+
+// ---- Disco ----
+
+bool sis_espacio(const std::string& ruta, int64_t& libres, int64_t& total) {
+    libres = total = 0;
+    ULARGE_INTEGER para_usuario, todo, libre;
+    if (!GetDiskFreeSpaceExW(ancho(ruta).c_str(), &para_usuario, &todo, &libre)) {
+        pon_errno();
+        return false;
+    }
+    libres = int64_t(para_usuario.QuadPart);
+    total = int64_t(todo.QuadPart);
+    return true;
+}
+
+// ---- Cerrojo ----
+
+namespace {
+
+// Se cierra un byte muy lejos del principio: los datos del fichero (el numero del dueno)
+// quedan libres para leerlos, y el cerrojo es del HANDLE, asi que otra apertura del mismo
+// proceso tambien lo encuentra ocupado.
+const DWORD CERROJO_ALTO = 0x40000000u;
+
+} // namespace
+
+ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& dueno) {
+    dueno = -1;
+    HANDLE h = abre_handle(fichero, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (h == INVALID_HANDLE_VALUE) return CERROJO_FALLO;
+    OVERLAPPED o;
+    memset(&o, 0, sizeof o);
+    o.OffsetHigh = CERROJO_ALTO;
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) {
+        DWORD e = GetLastError();
+        ResultadoCerrojo r = CERROJO_FALLO;
+        if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) {
+            char b[32] = {0};
+            DWORD n = 0;
+            OVERLAPPED cero = en(0);
+            if (ReadFile(h, b, sizeof b - 1, &n, &cero) && n > 0) {
+                long v = strtol(b, nullptr, 10);
+                if (v > 0 && v <= INT_MAX) dueno = int(v);
+            }
+            r = CERROJO_OCUPADO;
+        }
+        CloseHandle(h);
+        pon_errno(e);
+        return r;
+    }
+    int fd = descriptor(h, 0);
+    if (fd < 0) return CERROJO_FALLO;
+    std::string numero = std::to_string(unsigned(GetCurrentProcessId())) + "\n";
+    if (!sis_trunca(fd, 0) || !sis_escribe_en(fd, numero.data(), numero.size(), 0)) {
+        // Sin el numero el cerrojo vale igual.
+    }
+    c.fd = fd;
+    return CERROJO_TOMADO;
+}
+
+void sis_suelta_cerrojo(Cerrojo& c) {
+    if (c.fd >= 0) _close(c.fd);
+    c.fd = -1;
+}
+
+// ---- Procesos ----
+
+namespace {
+
+// Un HANDLE que el hijo hereda (una copia; el original se queda como estaba).
+HANDLE heredable(HANDLE h) {
+    HANDLE copia = nullptr;
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copia, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copia;
+}
+
+void cierra_si(HANDLE h) {
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+} // namespace
+
+bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p) {
+    // La orden la interpreta cmd.exe, el interprete de Windows, como /bin/sh -c en POSIX.
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE lee = nullptr, escribe = nullptr;
+    if (!CreatePipe(&lee, &escribe, &sa, 0)) {
+        pon_errno();
+        return false;
+    }
+    SetHandleInformation(escribe, HANDLE_FLAG_INHERIT, 0);
+    HANDLE err = nullptr;
+    if (!errores.empty()) {
+        err = CreateFileW(ancho(errores).c_str(), GENERIC_WRITE, COMPARTIDO, &sa, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (err == INVALID_HANDLE_VALUE) {
+            pon_errno();
+            CloseHandle(lee);
+            CloseHandle(escribe);
+            return false;
+        }
+    } else {
+        err = heredable(GetStdHandle(STD_ERROR_HANDLE));
+    }
+    HANDLE sal = heredable(GetStdHandle(STD_ERROR_HANDLE));
+
+    STARTUPINFOW si;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = lee;
+    si.hStdOutput = sal;
+    si.hStdError = err;
+    std::string interprete = sis_entorno("COMSPEC");
+    if (interprete.empty()) interprete = "cmd.exe";
+    std::wstring linea = L"\"" + ancho(interprete) + L"\" /d /s /c \"" + ancho(orden) + L"\"";
+    PROCESS_INFORMATION pi;
+    BOOL bien = CreateProcessW(nullptr, &linea[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                               nullptr, nullptr, &si, &pi);
+    DWORD e = GetLastError();
+    CloseHandle(lee);
+    cierra_si(err);
+    cierra_si(sal);
+    if (!bien) {
+        CloseHandle(escribe);
+        pon_errno(e);
+        return false;
+    }
+    CloseHandle(pi.hThread);
+    p.id = int64_t(reinterpret_cast<intptr_t>(pi.hProcess));
+    p.entrada = descriptor(escribe, 0);
+    return true;
+}
+
+void sis_cierra_entrada(Proceso& p) {
+    if (p.entrada >= 0) _close(p.entrada);
+    p.entrada = -1;
+}
+
+bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
+    fin = FinProceso();
+    if (p.id < 0) return true;
+    HANDLE h = reinterpret_cast<HANDLE>(intptr_t(p.id));
+    DWORD r = WaitForSingleObject(h, DWORD(ms < 0 ? 0 : ms));
+    if (r == WAIT_TIMEOUT) return false;
+    DWORD estado = 0;
+    if (r == WAIT_OBJECT_0 && GetExitCodeProcess(h, &estado)) fin.estado = int(estado);
+    CloseHandle(h);
+    p.id = -1;
+    return true;
+}
+
+void sis_termina(const Proceso& p) {
+    if (p.id >= 0) TerminateProcess(reinterpret_cast<HANDLE>(intptr_t(p.id)), 1);
+}
+
+bool sis_hay_orden(const std::string& nombre) {
+    // Como el interprete: en el PATH, con las extensiones de PATHEXT.
+    std::wstring w = ancho(nombre), hallada(MAX_PATH, L'\0');
+    std::string exts = sis_entorno("PATHEXT");
+    if (exts.empty()) exts = ".COM;.EXE;.BAT;.CMD";
+    size_t i = 0;
+    while (i <= exts.size()) {
+        size_t j = exts.find(';', i);
+        if (j == std::string::npos) j = exts.size();
+        std::wstring ext = ancho(exts.substr(i, j - i));
+        if (SearchPathW(nullptr, w.c_str(), ext.empty() ? nullptr : ext.c_str(), MAX_PATH,
+                        &hallada[0], nullptr))
+            return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+void sis_errores_sin_senales(void) {
+    // Windows no tiene senales que maten por escribir en una tuberia cerrada.
+}
+
+// ---- Terminal ----
+
+bool sis_es_terminal(int fd) {
+    return _isatty(fd) != 0;
+}
+
+bool sis_hay_entrada(int fd, int ms) {
+    HANDLE h = handle_de(fd);
+    DWORD tipo = GetFileType(h);
+    if (tipo == FILE_TYPE_CHAR) return WaitForSingleObject(h, DWORD(ms)) == WAIT_OBJECT_0;
+    if (tipo == FILE_TYPE_PIPE) {
+        auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            DWORD hay = 0;
+            // Una tuberia cerrada tambien es "algo que leer": el final.
+            if (!PeekNamedPipe(h, nullptr, 0, nullptr, &hay, nullptr) || hay > 0) return true;
+            if (std::chrono::steady_clock::now() >= limite) return false;
+            Sleep(1);
+        }
+    }
+    return true;
+}
+
+int sis_lee_tecla(void) {
+    if (!_isatty(0)) return -1;
+    int c = _getch();
+    return c == EOF ? -1 : (c & 0xff);
+}
+
+// ---- Reloj ----
+
+int64_t sis_milisegundos(void) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void sis_duerme(int ms) {
+    Sleep(DWORD(ms < 0 ? 0 : ms));
+}
+
+void sis_hora_local(int64_t segundos, struct tm& tm) {
+    __time64_t t = segundos;
+    if (_localtime64_s(&tm, &t) != 0) memset(&tm, 0, sizeof tm);
+}
+
+void sis_hora_utc(int64_t segundos, struct tm& tm) {
+    __time64_t t = segundos;
+    if (_gmtime64_s(&tm, &t) != 0) memset(&tm, 0, sizeof tm);
+}
+
+int64_t sis_segundos_utc(const struct tm& tm) {
+    struct tm copia = tm;
+    return int64_t(_mkgmtime64(&copia));
+}
+
+void sis_ahora(struct tm& tm, int& centesimas) {
+    auto ahora = std::chrono::system_clock::now();
+    sis_hora_local(int64_t(std::chrono::system_clock::to_time_t(ahora)), tm);
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count();
+    centesimas = int((ms % 1000) / 10);
+}

@@ -2,8 +2,6 @@
 // entrada, sobre una imagen del fichero en memoria. Las pruebas comparan el fichero que deja
 // BDatos con la imagen que deja este modelo, byte a byte.
 #pragma once
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "temporal.h"
 
 #include "BDatos.h"
 #include "dos_ficheros.h"
@@ -172,16 +172,12 @@ inline void escribe_fichero(const std::string& ruta, const std::string& bytes) {
 struct DirPrueba {
     std::string ruta;
     DirPrueba() {
-        char plantilla[] = "/tmp/bdatos-prueba-XXXXXX";
-        ruta = mkdtemp(plantilla);
-        std::string d = ruta + "/datos";
-        mkdir(d.c_str(), 0755);
+        ruta = temporal::crea_directorio("bdatos-prueba-");
+        std::filesystem::create_directory(std::filesystem::u8path(ruta + "/datos"));
         dos_pon_directorios(ruta, "");
     }
     ~DirPrueba() {
-        std::string orden = "rm -rf '" + ruta + "'";
-        if (std::system(orden.c_str())) {
-        }
+        temporal::borra(ruta);
         dos_pon_directorios(".", "");
     }
     std::string operator/(const std::string& rel) const { return ruta + "/" + rel; }

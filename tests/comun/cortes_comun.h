@@ -262,8 +262,8 @@ inline double Ahora() {
 
 // Argumentos del programa sin ventana sobre un directorio de trabajo y un guion.
 inline std::vector<std::string> ArgsPrograma(const std::string& dir, const std::string& guion) {
-    return {ALUMNOS_BIN, "--headless",          "--script", guion, "--dir", dir,
-            "--time",    "2026-03-02 10:30:00", "/BLINK"};
+    return {escenario::programa_alumnos(), "--headless", "--script", guion, "--dir", dir, "--time",
+            "2026-03-02 10:30:00",         "/BLINK"};
 }
 
 // Piezas de guion de la ficha.
@@ -326,7 +326,9 @@ struct Herramienta {
 inline Herramienta Datos(const std::string& orden, const std::string& fichero,
                          const std::string& trabajo) {
     std::string fsal = trabajo + "/datos_salida.txt";
-    pid_t pid = Lanza({ALUMNOS_DATOS_BIN, orden, fichero}, fsal, fsal + ".err");
+    pid_t pid = Lanza(
+        {escenario::del_entorno("ALUMNOS_PRUEBA_DATOS_BIN", ALUMNOS_DATOS_BIN), orden, fichero},
+        fsal, fsal + ".err");
     Herramienta h;
     h.estado = Espera(pid);
     h.salida = escenario::lee_fichero(fsal) + escenario::lee_fichero(fsal + ".err");

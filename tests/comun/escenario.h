@@ -14,6 +14,19 @@
 
 namespace escenario {
 
+// Los programas que se prueban y donde van las capturas. Las variables de entorno los cambian:
+// asi las mismas pruebas de escenario pasan tambien por la version de Windows, con Wine.
+inline std::string del_entorno(const char* variable, const char* si_no) {
+    const char* v = getenv(variable);
+    return v && *v ? v : si_no;
+}
+inline std::string programa_alumnos() {
+    return del_entorno("ALUMNOS_PRUEBA_BIN", ALUMNOS_BIN);
+}
+inline std::string capturas_dir() {
+    return del_entorno("ALUMNOS_PRUEBA_CAPTURAS", CAPTURAS_DIR);
+}
+
 struct Resultado {
     int estado = -1;     // estado de salida del programa
     std::string salida;  // salida estandar (la pantalla de texto, en UTF-8)
@@ -58,7 +71,7 @@ struct DirTemporal {
 inline Resultado ejecuta(const DirTemporal& dir, const std::string& guion,
                          const std::string& extra = "",
                          const std::string& hora = "2026-03-02 10:30:00",
-                         const std::string& programa = ALUMNOS_BIN) {
+                         const std::string& programa = programa_alumnos()) {
     std::string fguion = dir / "guion.txt";
     escribe_fichero(fguion, guion);
     std::string fsal = dir / "salida.txt", ferr = dir / "errores.txt";
@@ -125,7 +138,7 @@ inline unsigned color_ega(int v) {
 
 // Copia una captura a build/capturas/ para que la vea una persona.
 inline void guarda_captura(const std::string& origen, const std::string& nombre) {
-    std::system(("cp '" + origen + "' '" CAPTURAS_DIR "/" + nombre + "'").c_str());
+    std::system(("cp '" + origen + "' '" + capturas_dir() + "/" + nombre + "'").c_str());
 }
 
 } // namespace escenario

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "temporal.h"
+
 #include "KALUMA_BOT.h"
 #include "dispositivo.h"
 
@@ -19,13 +21,12 @@ namespace kaluma {
 struct Trabajo {
     std::string ruta;
     Trabajo() {
-        char plantilla[] = "/tmp/kaluma-prueba-XXXXXX";
-        ruta = mkdtemp(plantilla);
+        ruta = temporal::crea_directorio("kaluma-prueba-");
         dos_pon_directorios(ruta, ALUMNOS_INSTALACION);
     }
     ~Trabajo() {
         dos_pon_directorios(".", ALUMNOS_INSTALACION);
-        std::system(("rm -rf '" + ruta + "'").c_str());
+        temporal::borra(ruta);
     }
     // Escribe los bytes tal cual en el fichero nombre del directorio de trabajo.
     void escribe(const std::string& nombre, const std::string& bytes) const {

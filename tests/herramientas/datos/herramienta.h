@@ -59,9 +59,11 @@ struct Resultado {
 inline Resultado ejecuta(const Dir& dir, const std::string& argumentos,
                          const std::string& entrada = "/dev/null") {
     std::string fs = dir / ".salida", fe = dir / ".errores";
+    const char* e = getenv("ALUMNOS_PRUEBA_DATOS_BIN");
+    std::string programa = e && *e ? e : ALUMNOS_DATOS_BIN;
     // Los ajustes del papel, los del directorio de la prueba (config/alumnos/alumnos.conf).
     std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta + "/config' '" +
-                        ALUMNOS_DATOS_BIN "' " + argumentos + " >'" + fs + "' 2>'" + fe + "' <'" +
+                        programa + "' " + argumentos + " >'" + fs + "' 2>'" + fe + "' <'" +
                         entrada + "'";
     int st = std::system(orden.c_str());
     Resultado r;

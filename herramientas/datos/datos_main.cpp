@@ -354,7 +354,7 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
     if (!salida.empty()) {
         if (sis_mismo_fichero(salida, ruta))
             return uso("la salida no puede ser el mismo fichero de registros");
-        f = fopen(salida.c_str(), "wb");
+        f = sis_abre_flujo(salida, "wb");
         if (!f) {
             fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", salida.c_str(),
                     sis_texto_error(errno).c_str());
@@ -392,7 +392,7 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
 }
 
 bool lee_todo(const std::string& ruta, std::string& texto) {
-    FILE* f = ruta == "-" ? stdin : fopen(ruta.c_str(), "rb");
+    FILE* f = ruta == "-" ? stdin : sis_abre_flujo(ruta, "rb");
     if (!f) return false;
     char buf[65536];
     size_t n;
@@ -482,7 +482,9 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
 } // namespace
 
 int main(int argc, char* argv[]) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    sis_prepara_salida();
+    std::vector<std::string> args = sis_argumentos(argc, argv);
+    if (!args.empty()) args.erase(args.begin());
     if (args.empty()) return uso("falta la orden");
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h" || a == "ayuda") {

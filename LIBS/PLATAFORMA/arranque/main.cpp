@@ -114,7 +114,7 @@ std::string directorio_instalacion() {
 }
 
 void al_salir(void) {
-    fflush(stdout);
+    sis_vacia_flujo(stdout);
     impresora_espera_todo();
     if (dispositivo_actual->cierra) dispositivo_actual->cierra();
 }
@@ -155,7 +155,17 @@ void lee_ajustes_papel(const std::string* papel, const std::string* plantilla,
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc_sistema, char* argv_sistema[]) {
+    sis_prepara_salida();
+    // Los argumentos en UTF-8; viven lo que el programa, que guarda punteros a ellos.
+    static std::vector<std::string> argumentos = sis_argumentos(argc_sistema, argv_sistema);
+    static std::vector<char*> punteros;
+    for (std::string& a : argumentos)
+        punteros.push_back(&a[0]);
+    punteros.push_back(nullptr);
+    int argc = int(argumentos.size());
+    char** argv = punteros.data();
+
     std::string inicio = sis_directorio_actual();
     std::string dir, guion, hora, escala_txt, impresora;
     bool sin_ventana = false, hay_guion = false, hay_hora = false, hay_impresora = false;

@@ -20,12 +20,7 @@ int64_t escribe(void*, const char* buf, size_t n) {
 void salida_texto_prepara(void) {
     static bool hecho = false;
     if (hecho) return;
-    fflush(stdout);
-    FuncionesFlujo f = {nullptr, escribe, nullptr, nullptr};
-    FILE* s = sis_flujo_propio(nullptr, "w", f);
-    if (!s) return;
     // Linea a linea en un terminal; el resto se vuelca en cada espera de entrada y al salir.
-    setvbuf(s, nullptr, sis_es_terminal(SIS_SALIDA) ? _IOLBF : _IOFBF, 4096);
-    stdout = s;
-    hecho = true;
+    FuncionesFlujo f = {nullptr, escribe, nullptr, nullptr};
+    hecho = sis_salida_propia(nullptr, f);
 }

@@ -38,7 +38,7 @@ void avanza(int64_t ms) {
 }
 
 void termina_guion(void) {
-    fflush(stdout);
+    sis_vacia_flujo(stdout);
     fputs("script ended\n", stderr);
     exit(124);
 }
@@ -66,7 +66,7 @@ void da_pasos(void) {
             return;
         case OrdenGuion::CAPTURA:
             if (!captura_pantalla(o.fichero)) {
-                fflush(stdout);
+                sis_vacia_flujo(stdout);
                 fprintf(stderr, "alumnos: guion, linea %d: no se puede escribir %s\n", o.linea,
                         o.fichero.c_str());
                 exit(2);

@@ -276,9 +276,12 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
     // que se va a cambiar ("r+") es siempre el del directorio de trabajo.
     std::string ruta = base == 'r' && !mas ? ruta_para_leer(ruta_dos) : ruta_para_crear(ruta_dos);
 
-    char real[4] = {base, 'b', 0, 0};
+    // Donde la biblioteca de C ya escribe los textos como el DOS, su modo texto; si no, el
+    // fichero en binario y la traduccion de FlujoTexto encima.
+    bool traduce = !binario && !sis_modo_texto_crlf();
+    char real[4] = {base, binario || traduce ? 'b' : 't', 0, 0};
     if (mas) real[2] = '+';
-    FILE* f = fopen(ruta.c_str(), real);
+    FILE* f = sis_abre_flujo(ruta, real);
     if (!f) return nullptr;
     // Linux deja abrir un directorio para leer (y "" es el de trabajo); el DOS no.
     InfoFichero info;
@@ -287,7 +290,7 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
         errno = EACCES;
         return nullptr;
     }
-    if (binario) return f;
+    if (!traduce) return f;
 
     FlujoTexto* t = new FlujoTexto{f, false};
     FuncionesFlujo funciones = {texto_lee, texto_escribe, texto_busca, texto_cierra};

@@ -73,7 +73,7 @@ void pon_dispositivo(const Dispositivo* d) {
 
 void espera_entrada(void) {
     impresora_termina_trabajo();
-    fflush(stdout);
+    sis_vacia_flujo(stdout);
     dispositivo_actual->espera();
 }
 

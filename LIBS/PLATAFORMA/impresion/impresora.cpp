@@ -159,16 +159,17 @@ FILE* flujo_impresora(void) {
 }
 
 void impresora_termina_trabajo(void) {
+    // Lo que el programa escribio y aun espera en el flujo llega antes de mirar el trabajo.
+    sis_vacia_flujo(flujo_impresora());
     if (!imp.escrito) return;
     if (dispositivo_actual->milisegundos() - imp.ultimo_byte < PAUSA_FIN_TRABAJO) return;
-    fflush(flujo_impresora());
     cierra_trabajo(false);
     recoge_pendientes();
 }
 
 void impresora_espera_todo(void) {
+    sis_vacia_flujo(flujo_impresora());
     if (imp.trabajo.id >= 0) {
-        fflush(flujo_impresora());
         // Un trabajo abierto sin bytes (se miro el estado y no se imprimio) no se manda.
         cierra_trabajo(!imp.escrito);
     }

@@ -185,6 +185,27 @@ FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funci
     return f;
 }
 
+void sis_vacia_flujo(FILE* f) {
+    fflush(f);
+}
+
+bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones) {
+    fflush(stdout);
+    FILE* s = sis_flujo_propio(dato, "w", funciones);
+    if (!s) return false;
+    setvbuf(s, nullptr, sis_es_terminal(SIS_SALIDA) ? _IOLBF : _IOFBF, 4096);
+    stdout = s;
+    return true;
+}
+
+FILE* sis_abre_flujo(const std::string& ruta, const char* modo) {
+    return fopen(ruta.c_str(), modo);
+}
+
+bool sis_modo_texto_crlf(void) {
+    return false;
+}
+
 // ---- Lo que se sabe de una ruta ----
 
 namespace {
@@ -508,6 +529,14 @@ void sis_recupera_errores(int apartada) {
     dup2(apartada, STDERR_FILENO);
     close(apartada);
 }
+
+// ---- Arranque ----
+
+std::vector<std::string> sis_argumentos(int argc, char* argv[]) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void sis_prepara_salida(void) {}
 
 // ---- Reloj ----
 

@@ -62,6 +62,18 @@ struct FuncionesFlujo {
     int (*cierra)(void* dato);                                 // 0 o -1
 };
 FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funciones);
+// Vacia un flujo: lo escrito en uno propio ha llegado a su funcion de escribir al volver.
+void sis_vacia_flujo(FILE* f);
+// La salida estandar (stdout) pasa a ser un flujo propio de escribir; sus funciones escriben la
+// salida de verdad en SIS_SALIDA. Linea a linea si es un terminal. false si no se puede.
+bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones);
+
+// fopen con la ruta en UTF-8. Un modo sin 'b' es el modo texto de la biblioteca de C: solo
+// traduce los saltos de linea donde sis_modo_texto_crlf() lo dice.
+FILE* sis_abre_flujo(const std::string& ruta, const char* modo);
+// Si el modo texto de la biblioteca de C ya es el del DOS (CR LF, Ctrl-Z al final), como en
+// Windows; si no, quien quiere un texto del DOS lo traduce con un flujo propio.
+bool sis_modo_texto_crlf(void);
 
 // ---- Lo que se sabe de una ruta ----
 
@@ -152,6 +164,14 @@ int sis_lee_tecla(void);
 // su entorno; sis_recupera_errores la devuelve. Da lo que hay que pasarle, o -1 si no se pudo.
 int sis_aparta_errores(void);
 void sis_recupera_errores(int apartada);
+
+// ---- Arranque ----
+
+// Los argumentos de la linea de ordenes en UTF-8 (Windows los da en UTF-16).
+std::vector<std::string> sis_argumentos(int argc, char* argv[]);
+// La entrada, la salida y los errores estandar pasan los bytes tal cual; un programa de
+// ventana arrancado desde una consola escribe en ella.
+void sis_prepara_salida(void);
 
 // ---- Reloj ----
 

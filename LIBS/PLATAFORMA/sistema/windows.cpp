@@ -3,6 +3,9 @@
 // el HANDLE de Windows debajo.
 #include "sistema.h"
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <conio.h>
@@ -184,7 +187,13 @@ int64_t sis_lee(int fd, void* buf, size_t n) {
     return _read(fd, buf, unsigned(n));
 }
 
+namespace {
+// La salida estandar de verdad cuando stdout es un flujo propio (sis_salida_propia).
+int salida_real = -1;
+} // namespace
+
 bool sis_escribe_todo(int fd, const char* p, size_t n) {
+    if (fd == SIS_SALIDA && salida_real >= 0) fd = salida_real;
     while (n > 0) {
         unsigned trozo = unsigned(n > (1u << 30) ? (1u << 30) : n);
         int w = _write(fd, p, trozo);
@@ -362,6 +371,12 @@ void entrega_todos(void) {
         entrega(p);
 }
 
+// Lo que quede en los flujos propios se entrega tambien al salir.
+void registra(const FlujoPropio& p) {
+    if (flujos_propios().empty()) atexit(entrega_todos);
+    flujos_propios().push_back(p);
+}
+
 FILE* fichero_temporal(void) {
     wchar_t dir[MAX_PATH + 1], nombre[MAX_PATH + 1];
     if (!GetTempPathW(MAX_PATH, dir) || !GetTempFileNameW(dir, L"alu", 0, nombre)) {
@@ -392,13 +407,28 @@ FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funci
     }
     FILE* f = fichero_temporal();
     if (!f) return nullptr;
-    static bool registrado = false;
-    if (!registrado) {
-        atexit(entrega_todos);
-        registrado = true;
-    }
-    flujos_propios().push_back(FlujoPropio{f, dato, funciones});
+    registra(FlujoPropio{f, dato, funciones});
     return f;
+}
+
+bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones) {
+    // stdout no se puede cambiar por otro FILE: su descriptor pasa a ser el fichero temporal y
+    // SIS_SALIDA sigue siendo la salida de verdad.
+    fflush(stdout);
+    FILE* t = fichero_temporal();
+    if (!t) return false;
+    int real = _dup(SIS_SALIDA);
+    bool bien = real >= 0 && _dup2(_fileno(t), SIS_SALIDA) == 0;
+    fclose(t);
+    if (!bien) {
+        if (real >= 0) _close(real);
+        return false;
+    }
+    _setmode(SIS_SALIDA, _O_BINARY);
+    salida_real = real;
+    setvbuf(stdout, nullptr, _IOFBF, 4096);
+    registra(FlujoPropio{stdout, dato, funciones});
+    return true;
 }
 
 void sis_vacia_flujo(FILE* f) {
@@ -412,8 +442,11 @@ void sis_vacia_flujo(FILE* f) {
 
 FILE* sis_abre_flujo(const std::string& ruta, const char* modo) {
     // El modo va tal cual a la biblioteca de C: sin 'b' es su modo texto (CR LF y Ctrl-Z).
-    FILE* f = _wfopen(ancho(ruta).c_str(), ancho(modo).c_str());
-    return f;
+    return _wfopen(ancho(ruta).c_str(), ancho(modo).c_str());
+}
+
+bool sis_modo_texto_crlf(void) {
+    return true;
 }
 
 // ---- Lo que se sabe de una ruta ----
@@ -807,6 +840,7 @@ void sis_errores_sin_senales(void) {
 // ---- Terminal ----
 
 bool sis_es_terminal(int fd) {
+    if (fd == SIS_SALIDA && salida_real >= 0) fd = salida_real;
     return _isatty(fd) != 0;
 }
 
@@ -831,6 +865,35 @@ int sis_lee_tecla(void) {
     if (!_isatty(0)) return -1;
     int c = _getch();
     return c == EOF ? -1 : (c & 0xff);
+}
+
+// ---- Arranque ----
+
+std::vector<std::string> sis_argumentos(int argc, char* argv[]) {
+    int n = 0;
+    wchar_t** w = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (!w) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> r;
+    for (int i = 0; i < n; i++)
+        r.push_back(utf8(w[i], wcslen(w[i])));
+    LocalFree(w);
+    return r;
+}
+
+void sis_prepara_salida(void) {
+    // Un programa de ventana no tiene consola propia: si lo arranco una, escribe en ella
+    // (--help, --version, los avisos).
+    HANDLE sal = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((sal == nullptr || sal == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        freopen("CONOUT$", "w", stdout);
+        freopen("CONOUT$", "w", stderr);
+        freopen("CONIN$", "r", stdin);
+    }
+    if (GetConsoleWindow()) SetConsoleOutputCP(CP_UTF8);
+    // Los bytes tal cual, como en POSIX: la salida ya va en UTF-8 y con sus saltos de linea.
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+    _setmode(2, _O_BINARY);
 }
 
 // ---- Reloj ----

@@ -111,4 +111,10 @@ dependencias() {
 }
 
 dependencias
-[ "${ALUMNOS_SOLO_DEPENDENCIAS:-}" = 1 ] && exit 0
+if [ "${ALUMNOS_SOLO_DEPENDENCIAS:-}" = 1 ]; then exit 0; fi
+exec 9>&- # la cache ya no se toca
+
+# El programa, estatico.
+cmake -S "$raiz" -B "$destino" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadena" \
+    -DALUMNOS_WINDOWS_DEPS="$deps" -DALUMNOS_PRUEBAS=OFF -DALUMNOS_BENCH=OFF
+cmake --build "$destino" -j2

@@ -83,10 +83,7 @@ bool entero(const std::string& v, long& n) {
 } // namespace
 
 std::string papel_fichero_configuracion(void) {
-    std::string xdg = sis_entorno("XDG_CONFIG_HOME");
-    if (sis_es_absoluta(xdg)) return xdg + "/alumnos/alumnos.conf";
-    std::string home = sis_entorno("HOME");
-    return (home.empty() ? std::string(".") : home) + "/.config/alumnos/alumnos.conf";
+    return sis_directorio_configuracion() + "/alumnos/alumnos.conf";
 }
 
 bool papel_pon_tamano(const std::string& v, AjustesPapel& a, std::string& motivo) {
@@ -128,7 +125,7 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error) {
     // Sin fichero, los valores de siempre.
     if (!sis_existe(ruta)) return true;
-    FILE* f = fopen(ruta.c_str(), "r");
+    FILE* f = sis_abre_flujo(ruta, "r");
     if (!f) {
         error = ruta + ": " + sis_texto_error(errno);
         return false;

@@ -307,6 +307,13 @@ std::string sis_directorio_datos(void) {
     return std::string(home && *home ? home : ".") + "/.local/share";
 }
 
+std::string sis_directorio_configuracion(void) {
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config";
+}
+
 std::string sis_directorio_ejecutable(void) {
     char b[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);

@@ -106,6 +106,8 @@ bool sis_cambia_directorio(const std::string& ruta);
 // Donde guarda sus datos un usuario ($XDG_DATA_HOME o ~/.local/share) y donde esta el
 // ejecutable en marcha ("" si no se sabe).
 std::string sis_directorio_datos(void);
+// Donde guarda sus ajustes un usuario ($XDG_CONFIG_HOME o ~/.config; en Windows %APPDATA%).
+std::string sis_directorio_configuracion(void);
 std::string sis_directorio_ejecutable(void);
 std::string sis_entorno(const char* nombre); // "" si no esta
 

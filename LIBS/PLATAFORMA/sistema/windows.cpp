@@ -642,6 +642,13 @@ std::string sis_directorio_datos(void) {
     return r;
 }
 
+std::string sis_directorio_configuracion(void) {
+    // XDG_CONFIG_HOME, si alguien la pone (las pruebas la ponen), manda tambien aqui.
+    std::string xdg = sis_entorno("XDG_CONFIG_HOME");
+    if (sis_es_absoluta(xdg)) return xdg;
+    return sis_directorio_datos();
+}
+
 std::string sis_directorio_ejecutable(void) {
     std::wstring w(32768, L'\0');
     DWORD n = GetModuleFileNameW(nullptr, &w[0], DWORD(w.size()));

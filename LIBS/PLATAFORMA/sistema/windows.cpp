@@ -874,6 +874,26 @@ int sis_lee_tecla(void) {
     return c == EOF ? -1 : (c & 0xff);
 }
 
+int sis_aparta_errores(void) {
+    fflush(stderr);
+    int copia = _dup(SIS_ERRORES);
+    int nada = _open("NUL", _O_WRONLY | _O_NOINHERIT);
+    if (copia < 0 || nada < 0 || _dup2(nada, SIS_ERRORES) < 0) {
+        if (copia >= 0) _close(copia);
+        if (nada >= 0) _close(nada);
+        return -1;
+    }
+    _close(nada);
+    return copia;
+}
+
+void sis_recupera_errores(int apartada) {
+    if (apartada < 0) return;
+    fflush(stderr);
+    _dup2(apartada, SIS_ERRORES);
+    _close(apartada);
+}
+
 // ---- Arranque ----
 
 std::vector<std::string> sis_argumentos(int argc, char* argv[]) {

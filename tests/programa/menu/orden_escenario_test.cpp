@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,8 +76,19 @@ int LetraDistinta(const escenario::Imagen& im, int y, const std::string& texto, 
     return -1;
 }
 
-bool LineaIgual(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
-    return LetraDistinta(im, y, texto, n) < 0;
+// Las n primeras letras de una linea del panel, leidas de la captura ('?' donde ninguna letra
+// de la fuente se ve asi).
+std::string LeeLinea(const escenario::Imagen& im, int y, size_t n) {
+    std::string linea;
+    for (size_t c = 0; c < n; c++) {
+        char vista = '?';
+        for (int letra = ' '; letra < 127 && vista == '?'; letra++) {
+            // Las letras anteriores ya se leyeron.
+            if (LetraDistinta(im, y, linea + char(letra), c + 1) < 0) vista = char(letra);
+        }
+        linea += vista;
+    }
+    return linea;
 }
 
 void CompruebaLinea(const escenario::Imagen& im, int y, const std::string& texto, size_t n) {
@@ -174,13 +186,15 @@ TEST(OrdenarMenu, PanelDeEstadoConElEspacioLibreDeVerdad) {
     ASSERT_EQ(0, r.estado) << r.errores;
     escenario::Imagen im = escenario::lee_png(dir / "panel.png");
     ASSERT_TRUE(im.valida());
-    // Otros procesos escriben a la vez: vale cualquier cifra entre las dos medidas.
-    bool alguna = false;
-    for (int64_t m = std::min(antes, despues); m <= std::max(antes, despues) && !alguna; m++) {
-        std::string linea = "Espacio ocup: 0 Kb de " + std::to_string(m) + " Mb     ";
-        alguna = LineaIgual(im, 346, linea, 32);
-    }
-    EXPECT_TRUE(alguna) << "entre " << antes << " y " << despues << " Mb";
+    std::string linea = LeeLinea(im, 346, 32);
+    const std::string delante = "Espacio ocup: 0 Kb de ";
+    ASSERT_EQ(delante, linea.substr(0, delante.size())) << linea;
+    size_t fin = linea.find(" Mb", delante.size());
+    ASSERT_NE(std::string::npos, fin) << linea;
+    int64_t vistos = std::atoll(linea.substr(delante.size(), fin - delante.size()).c_str());
+    // Otros procesos escriben y borran a la vez: entre las dos medidas, con 64 Mb de margen.
+    EXPECT_GE(vistos, std::min(antes, despues) - 64) << linea;
+    EXPECT_LE(vistos, std::max(antes, despues) + 64) << linea;
 }
 
 // Un registro de mas de 32767 antiguos alumnos se cuenta entero; el panel solo lee la cabecera.

@@ -138,6 +138,10 @@ extern BDatos BThemes;
 // Las cuatro lineas de creditos que se imprimen al salir (53 caracteres de texto).
 extern const char LineasCreditos[4][80];
 
+// Salida por error fatal: termina con el codigo como estado de salida, salvo el 0 (y los que no
+// caben en un estado, 1 a 255), que terminan con ESTADO_ERROR_SIN_CODIGO: un error fatal nunca
+// acaba como una ejecucion buena.
+const int ESTADO_ERROR_SIN_CODIGO = 10;
 [[noreturn]] void Error(int code, const char far* MensajeError);
 void AnulaInterrupcion(void);
 void handler(void);

@@ -50,5 +50,5 @@ void Error(int code, const char far* MensajeError) {
     }
     std::printf("\n> %s_", MensajeError != nullptr ? MensajeError : "");
     std::fflush(stdout);
-    std::exit(code);
+    std::exit(code >= 1 && code <= 255 ? code : ESTADO_ERROR_SIN_CODIGO);
 }

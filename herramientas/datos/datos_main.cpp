@@ -1,5 +1,6 @@
 // alumnos-datos: mira, verifica, repara, compacta, exporta e importa los ficheros de registros
-// del programa (datos/alum.dbf, datos/config.cfg, datos/themes.cfg) mientras no esta en marcha.
+// del programa (datos/alum.dbf, datos/config.cfg, datos/themes.cfg); las que escriben, solo con el
+// programa cerrado (toman el cerrojo de su directorio).
 #include <algorithm>
 #include <climits>
 #include <cerrno>
@@ -30,7 +31,8 @@ const char* const AYUDA =
     "Uso: alumnos-datos ORDEN ...\n"
     "\n"
     "Herramienta para los ficheros de registros del registro de antiguos alumnos\n"
-    "(datos/alum.dbf, datos/config.cfg, datos/themes.cfg). Úsela con el programa cerrado.\n"
+    "(datos/alum.dbf, datos/config.cfg, datos/themes.cfg). repara, compacta e importa\n"
+    "no escriben con el programa abierto; las demás órdenes se pueden usar con él.\n"
     "\n"
     "Órdenes:\n"
     "  info FICHERO        cabecera, longitud, huecos libres y clase de registro\n"
@@ -69,7 +71,8 @@ const char* const AYUDA =
     "página de códigos 850.\n"
     "\n"
     "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso o un\n"
-    "fichero que no se puede leer o escribir.\n";
+    "fichero que no se puede leer o escribir, 3 el programa está en marcha con ese\n"
+    "directorio (repara, compacta e importa no escriben mientras tanto).\n";
 
 int uso(const std::string& m) {
     fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());
@@ -134,6 +137,26 @@ bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string&
         return false;
     }
     return true;
+}
+
+// repara, compacta e importa toman el cerrojo del directorio del fichero, el mismo que el
+// programa tiene mientras esta en marcha, y lo guardan hasta acabar. Sin poder crearlo (un
+// directorio que no existe o en el que no se puede escribir) nadie mas lo tiene: la orden sigue
+// y dira ella por que no puede escribir.
+Cerrojo cerrojo_datos;
+
+bool toma_cerrojo(const std::string& ruta, const std::string& orden) {
+    size_t barra = ruta.rfind('/');
+    std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+    int dueno = -1;
+    if (dos_cerrojo_datos(dir, cerrojo_datos, dueno) != CERROJO_OCUPADO) return true;
+    std::string quien = dueno > 0 ? " (proceso " + std::to_string(dueno) + ")" : "";
+    fprintf(stderr,
+            "alumnos-datos: el directorio %s está en uso por el programa%s; ciérrelo antes de "
+            "usar «%s». No se ha tocado nada. «info», «verifica» y «exporta» sí se pueden usar "
+            "con el programa en marcha.\n",
+            sis_ruta_real(dir).c_str(), quien.c_str(), orden.c_str());
+    return false;
 }
 
 int orden_info(const std::string& ruta) {
@@ -225,6 +248,7 @@ bool copia_fichero(const std::string& de, const std::string& a, std::string& err
 }
 
 int orden_repara(const std::string& ruta) {
+    if (!toma_cerrojo(ruta, "repara")) return EN_USO;
     Analisis a = analiza(ruta);
     if (!a.es_registros) return no_es_de_registros(a);
     Reparacion r = planea_reparacion(a);
@@ -276,6 +300,7 @@ int orden_repara(const std::string& ruta) {
 }
 
 int orden_compacta(const std::string& ruta) {
+    if (!toma_cerrojo(ruta, "compacta")) return EN_USO;
     Analisis a = analiza(ruta);
     if (!a.es_registros) return no_es_de_registros(a);
     std::vector<std::string> p = problemas(a);
@@ -404,6 +429,7 @@ bool lee_todo(const std::string& ruta, std::string& texto) {
 }
 
 int orden_importa(const std::string& csv, const std::string& ruta, char separador) {
+    if (!toma_cerrojo(ruta, "importa")) return EN_USO;
     std::string texto;
     if (!lee_todo(csv, texto)) {
         fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(),

@@ -6,6 +6,7 @@
 #include "papel.h"
 #include "plataforma.h"
 #include "sin_ventana.h"
+#include "trabajo.h"
 #include "sistema.h"
 #include "ventana.h"
 
@@ -76,24 +77,6 @@ std::string absoluta(const std::string& ruta, const std::string& base) {
 
 bool es_directorio(const std::string& r) {
     return sis_es_directorio(r);
-}
-
-bool crea_directorios(const std::string& ruta) {
-    std::string parcial;
-    size_t i = 0;
-    while (i <= ruta.size()) {
-        size_t j = ruta.find('/', i);
-        if (j == std::string::npos) j = ruta.size();
-        parcial = ruta.substr(0, j);
-        if (!parcial.empty() && !es_directorio(parcial) && !sis_crea_directorio(parcial) &&
-            !es_directorio(parcial)) {
-            // Un fichero en medio de la ruta: la causa es que no es un directorio.
-            if (j < ruta.size() && errno == EEXIST) errno = ENOTDIR;
-            return false;
-        }
-        i = j + 1;
-    }
-    return true;
 }
 
 std::string directorio_por_omision() {
@@ -249,32 +232,21 @@ int main(int argc_sistema, char* argv_sistema[]) {
         }
     }
 
-    // Directorio de trabajo; uno que falta se crea con un datos/ vacio, y nada mas.
-    dir = absoluta(dir.empty() ? directorio_por_omision() : dir, inicio);
-    if (!es_directorio(dir)) {
-        if (!crea_directorios(dir) || !crea_directorios(dir + "/datos")) {
-            fprintf(stderr, "alumnos: no se puede crear el directorio de trabajo %s: %s\n",
-                    dir.c_str(), sis_texto_error(errno).c_str());
-            return 2;
-        }
-    }
-    if (!sis_cambia_directorio(dir)) {
-        fprintf(stderr, "alumnos: no se puede entrar en %s: %s\n", dir.c_str(),
-                sis_texto_error(errno).c_str());
-        return 2;
-    }
-    dos_pon_directorios(dir, directorio_instalacion());
-    // Un directorio de trabajo sin datos/ (en cualquier mezcla de mayusculas) recibe uno vacio:
-    // sin el, el programa no podria crear ni su configuracion.
-    std::string datos = dos_ruta("datos", true);
-    if (!es_directorio(datos) && !crea_directorios(dir + "/datos")) {
-        fprintf(stderr, "alumnos: no se puede crear %s/datos: %s\n", dir.c_str(),
-                sis_texto_error(errno).c_str());
-        return 2;
-    }
     // Un fichero que llega al limite de tamano (ulimit -f) debe dar un error de escritura que el
-    // programa vea, no matar el proceso a medias.
+    // programa vea, no matar el proceso a medias (tampoco el del cerrojo).
     sis_errores_sin_senales();
+
+    // Directorio de trabajo: creado si falta, usable y solo para esta copia del programa. Quien
+    // arranca desde el menu del escritorio no ve la salida de errores: lo ve tambien en una
+    // ventanita.
+    dir = absoluta(dir.empty() ? directorio_por_omision() : dir, inicio);
+    std::string por_que;
+    int rechazo = prepara_trabajo(dir, directorio_instalacion(), por_que);
+    if (rechazo != 0) {
+        fprintf(stderr, "alumnos: %s\n", por_que.c_str());
+        if (!sin_ventana) ventana_aviso(("No se puede abrir el programa: " + por_que).c_str());
+        return rechazo;
+    }
     impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto, en_pdf);
 
     if (sin_ventana)

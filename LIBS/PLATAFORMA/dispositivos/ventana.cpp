@@ -593,20 +593,19 @@ int abre_pantalla(const char** motivo) {
     return 0;
 }
 
-// Sin ventana (el programa aun en modo texto) las teclas salen del terminal.
+// Sin ventana (el programa aun en modo texto) las teclas salen del terminal, de una en una, sin
+// eco ni Intro. Una entrada que no es un terminal (un fichero, una tuberia) no la mira nadie: da
+// un Intro en seguida, para que una pregunta no espere siempre; igual al final de la entrada.
 void lee_terminal() {
     static bool fin = false;
     if (fin) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
-    if (!sis_hay_entrada(SIS_ENTRADA, 1)) return;
-    unsigned char c;
-    int64_t n = sis_lee(SIS_ENTRADA, &c, 1);
-    if (n <= 0) {
+    int c = sis_es_terminal(SIS_ENTRADA) ? sis_lee_tecla() : -1;
+    if (c < 0) {
         fin = true;
-        mete(TECLA_INTRO,
-             SCAN_INTRO); // sin mas entrada: un Intro, para que una pregunta no espere siempre
+        mete(TECLA_INTRO, SCAN_INTRO);
         return;
     }
     mete(c == '\n' ? uint8_t(TECLA_INTRO) : c, 0);
@@ -664,6 +663,11 @@ void ventana_usa(int escala) {
     escala_pedida = escala;
     pon_dispositivo(&ventana);
     hilo_tic = std::thread(bucle_tic);
+}
+
+void ventana_aviso(const char* texto) {
+    // Se puede sin SDL_Init; sin escritorio falla en seguida y no queda nada que cerrar.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Antiguos alumnos", texto, nullptr);
 }
 
 unsigned ventana_imagenes(void) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "sistema.h"
+
 // Directorio de trabajo y arbol de instalacion (por omision, el directorio actual y el de la
 // variable ALUMNOS_INSTALACION).
 void dos_pon_directorios(const std::string& trabajo, const std::string& instalacion);
@@ -63,3 +65,9 @@ void getdfree(unsigned char unidad, struct dfree* libre); // unidad 0 = la actua
 // Lo que una persona quiere ver: los bytes libres de verdad del sistema de ficheros del
 // directorio de trabajo, en 64 bits y sin la cota del DOS; -1 si no se sabe.
 int64_t dos_espacio_libre(void);
+
+// Cerrojo del directorio de datos (el datos\ del directorio de trabajo, o el de un fichero de
+// registros): uno por directorio de verdad, con los enlaces resueltos, de modo que el programa y
+// alumnos-datos lo encuentran ocupado lleguen por la ruta que lleguen. Lo suelta el sistema
+// cuando el proceso acaba, de cualquier modo. dueno: el proceso que lo tiene, o -1.
+ResultadoCerrojo dos_cerrojo_datos(const std::string& directorio, Cerrojo& c, int& dueno);

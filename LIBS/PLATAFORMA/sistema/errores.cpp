@@ -1,5 +1,6 @@
-// Las causas de los errores del sistema, en castellano: el texto del sistema depende de su idioma
-// y en muchos escritorios sale en ingles. Solo la tabla de errno, la misma en todo sistema.
+// Las causas de los errores del sistema, en castellano (el texto del sistema depende de su idioma
+// y en muchos escritorios sale en ingles), y su clase. Solo la tabla de errno, la misma en todo
+// sistema.
 #include "sistema.h"
 
 #include <cerrno>
@@ -56,4 +57,24 @@ std::string sis_texto_error(int codigo) {
     for (const TextoError& t : TEXTOS)
         if (t.codigo == codigo) return t.texto;
     return "error " + std::to_string(codigo) + " del sistema";
+}
+
+CausaError sis_causa(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return CAUSA_PERMISO;
+    case ENOTDIR:
+    case EEXIST: // al crear un directorio donde ya hay otra cosa
+        return CAUSA_NO_DIRECTORIO;
+    case EROFS:
+        return CAUSA_SOLO_LECTURA;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return CAUSA_SIN_SITIO;
+    default:
+        return CAUSA_OTRA;
+    }
 }

@@ -14,6 +14,17 @@
 // La causa de un error del sistema (un valor de errno), en castellano y en UTF-8.
 std::string sis_texto_error(int codigo);
 
+// La clase de la causa de un error del sistema, para lo que el usuario puede arreglar (cada
+// una tiene su estado de salida al arrancar).
+enum CausaError {
+    CAUSA_PERMISO,       // permiso denegado
+    CAUSA_NO_DIRECTORIO, // hay otra cosa donde tendria que haber un directorio
+    CAUSA_SOLO_LECTURA,  // un sistema de ficheros de solo lectura
+    CAUSA_SIN_SITIO,     // el disco (o la cuota del usuario) esta lleno
+    CAUSA_OTRA,
+};
+CausaError sis_causa(int error);
+
 // Descriptores de siempre de la entrada, la salida y los errores estandar.
 const int SIS_ENTRADA = 0, SIS_SALIDA = 1, SIS_ERRORES = 2;
 

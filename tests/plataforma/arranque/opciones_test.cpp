@@ -33,11 +33,15 @@ TEST(Opciones, AyudaVersionErroresYDirectorioNuevo) {
         EXPECT_EQ(r.salida, "") << m;
     }
 
-    // Un directorio de trabajo que falta se crea con datos/ vacio.
+    // Un directorio de trabajo que falta se crea con datos/ vacio (sin mas que el fichero
+    // oculto del cerrojo de la copia en marcha).
     r = eco::con(d, "--headless --script g.txt --dir nuevo/trabajo");
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_TRUE(escenario::existe(d / "nuevo/trabajo/datos"));
-    EXPECT_EQ(std::system(("rmdir '" + d.ruta + "/nuevo/trabajo/datos'").c_str()), 0);
+    EXPECT_EQ(std::system(("rm '" + d.ruta + "/nuevo/trabajo/datos/.cerrojo' && rmdir '" + d.ruta +
+                           "/nuevo/trabajo/datos'")
+                              .c_str()),
+              0);
     // Uno que existe sin datos/ recibe uno vacio; uno con DATOS/ en mayusculas, no otro.
     escenario::DirTemporal::mkdir_p(d / "viejo");
     escenario::DirTemporal::mkdir_p(d / "dos/DATOS");
@@ -69,7 +73,7 @@ TEST(Opciones, DirectorioDeTrabajoQueNoSePuedeUsarEnCastellano) {
     };
     for (const Caso& c : casos) {
         Resultado r = eco::con(d, std::string("--headless --script g.txt --dir ") + c.dir);
-        EXPECT_EQ(2, r.estado) << c.dir;
+        EXPECT_EQ(13, r.estado) << c.dir; // hay otra cosa donde tendria que haber un directorio
         EXPECT_EQ(c.linea, r.errores) << c.dir;
         EXPECT_EQ("", r.salida) << c.dir;
     }

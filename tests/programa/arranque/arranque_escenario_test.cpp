@@ -145,20 +145,26 @@ TEST(Arranque, ConfiguracionMalaTerminaConCodigo1) {
     }
 }
 
-TEST(Arranque, SinFuenteTerminaConCodigo0) {
-    DirTemporal dir, instalacion;
-    // Una instalacion con todo menos la fuente.
-    std::system(("cp -r '" FUENTES_DIR "/instalacion/systm' '" + instalacion.ruta + "/'").c_str());
-    setenv("ALUMNOS_INSTALACION", instalacion.ruta.c_str(), 1);
-    escenario::Resultado r = escenario::ejecuta(dir, SALIR);
-    unsetenv("ALUMNOS_INSTALACION");
-    EXPECT_EQ(0, r.estado);
-    EXPECT_EQ("\a\nArchivo fonts\\vent_msg.fnt no encontrado.\n"
-              "\nSe produjo un codigo de error 0, subcodigo no disponible "
-              "\n Error Desconocido "
-              "\n> No se encuentra el archivo de fuentes_",
-              r.salida);
-    EXPECT_FALSE(escenario::existe(dir / "datos/config.cfg"));
+TEST(Arranque, SinFuenteTerminaConElErrorDeCodigo0YUnEstadoQueNoEsElDeBien) {
+    // Una instalacion con todo menos la fuente; o con un directorio en su sitio.
+    for (bool directorio : {false, true}) {
+        DirTemporal dir, instalacion;
+        std::system(
+            ("cp -r '" FUENTES_DIR "/instalacion/systm' '" + instalacion.ruta + "/'").c_str());
+        if (directorio)
+            std::system(("mkdir -p '" + instalacion.ruta + "/fonts/vent_msg.fnt'").c_str());
+        setenv("ALUMNOS_INSTALACION", instalacion.ruta.c_str(), 1);
+        escenario::Resultado r = escenario::ejecuta(dir, SALIR);
+        unsetenv("ALUMNOS_INSTALACION");
+        EXPECT_EQ(10, r.estado) << directorio; // el estado de un error fatal de codigo 0
+        EXPECT_EQ("\a\nArchivo fonts\\vent_msg.fnt no encontrado.\n"
+                  "\nSe produjo un codigo de error 0, subcodigo no disponible "
+                  "\n Error Desconocido "
+                  "\n> No se encuentra el archivo de fuentes_",
+                  r.salida)
+            << directorio;
+        EXPECT_FALSE(escenario::existe(dir / "datos/config.cfg")) << directorio;
+    }
 }
 
 TEST(Arranque, CicloDelTicYBlink) {

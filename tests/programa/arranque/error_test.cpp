@@ -30,16 +30,20 @@ void DiceElVector() {
 } // namespace
 
 TEST(Error, LineaDeCadaCodigoEstadoYTicRepuesto) {
+    // Un codigo que no vale como estado (el 0, o fuera de 1 a 255) acaba con el suyo propio:
+    // nunca con 0, como una ejecucion buena.
     const struct {
         int codigo;
         const char* linea;
+        int estado;
     } casos[] = {
-        {0, "\n Error Desconocido "},
-        {1, "\n BDatos gener\xA2 el error de salida. |ERROR DE ACCESO| "},
-        {2, "\n Kaluma Boton gener\xA2 el error de salida "},
-        {3, "\n Fall\xA2 en alg\xA3n punto del men\xA3 principal"},
-        {4, ""},
-        {6, ""},
+        {0, "\n Error Desconocido ", ESTADO_ERROR_SIN_CODIGO},
+        {1, "\n BDatos gener\xA2 el error de salida. |ERROR DE ACCESO| ", 1},
+        {2, "\n Kaluma Boton gener\xA2 el error de salida ", 2},
+        {3, "\n Fall\xA2 en alg\xA3n punto del men\xA3 principal", 3},
+        {4, "", 4},
+        {6, "", 6},
+        {256, "", ESTADO_ERROR_SIN_CODIGO},
     };
     for (const auto& c : casos) {
         std::string ruta = Salida();
@@ -53,7 +57,7 @@ TEST(Error, LineaDeCadaCodigoEstadoYTicRepuesto) {
                 setvect(0x1C, handler);
                 Error(c.codigo, "Memoria insuficiente");
             },
-            ::testing::ExitedWithCode(c.codigo), "")
+            ::testing::ExitedWithCode(c.estado), "")
             << c.codigo;
         std::ifstream f(ruta, std::ios::binary);
         std::stringstream ss;

@@ -1,0 +1,85 @@
+// Directorio de trabajo: creacion, comprobacion y cerrojo, con la causa verdadera de cada fallo.
+#include "trabajo.h"
+
+#include "dos_ficheros.h"
+#include "sistema.h"
+
+#include <cerrno>
+
+namespace {
+
+// El cerrojo vive lo que el proceso; el sistema lo suelta al acabar.
+Cerrojo cerrojo_datos;
+
+bool crea_directorios(const std::string& ruta) {
+    size_t i = 0;
+    while (i <= ruta.size()) {
+        size_t j = ruta.find('/', i);
+        if (j == std::string::npos) j = ruta.size();
+        std::string parcial = ruta.substr(0, j);
+        if (!parcial.empty() && !sis_es_directorio(parcial) && !sis_crea_directorio(parcial)) {
+            int e = errno;
+            // Otro proceso pudo crearlo a la vez; si no, la causa es la del intento (un fichero
+            // en medio de la ruta: que no es un directorio).
+            if (!sis_es_directorio(parcial)) {
+                errno = j < ruta.size() && e == EEXIST ? ENOTDIR : e;
+                return false;
+            }
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+// El estado de salida de la causa de un error del sistema, con su texto.
+int rechazo(int error, const std::string& que, std::string& mensaje) {
+    mensaje = que + ": " + sis_texto_error(error);
+    switch (sis_causa(error)) {
+    case CAUSA_PERMISO:
+        return ESTADO_PERMISO;
+    case CAUSA_NO_DIRECTORIO:
+        return ESTADO_NO_DIRECTORIO;
+    case CAUSA_SOLO_LECTURA:
+        return ESTADO_SOLO_LECTURA;
+    case CAUSA_SIN_SITIO:
+        return ESTADO_SIN_SITIO;
+    case CAUSA_OTRA:
+        break;
+    }
+    return ESTADO_OTRA_CAUSA;
+}
+
+} // namespace
+
+int prepara_trabajo(const std::string& dir, const std::string& instalacion, std::string& mensaje) {
+    // Uno que falta se crea con un datos/ vacio, y nada mas.
+    if (!sis_es_directorio(dir) && (!crea_directorios(dir) || !crea_directorios(dir + "/datos")))
+        return rechazo(errno, "no se puede crear el directorio de trabajo " + dir, mensaje);
+    if (!sis_cambia_directorio(dir))
+        return rechazo(errno, "no se puede entrar en el directorio de trabajo " + dir, mensaje);
+    dos_pon_directorios(dir, instalacion);
+    // Un directorio de trabajo sin datos/ (en cualquier mezcla de mayusculas) recibe uno vacio:
+    // sin el, el programa no podria crear ni su configuracion.
+    std::string datos = dos_ruta("datos", true);
+    if (!sis_es_directorio(datos) && !crea_directorios(datos))
+        return rechazo(errno, "no se puede crear " + datos, mensaje);
+
+    // Una sola copia del programa por directorio de datos, se llegue por donde se llegue. El
+    // fichero del cerrojo es tambien la prueba de que se puede escribir en datos/.
+    int dueno = -1;
+    switch (dos_cerrojo_datos(datos, cerrojo_datos, dueno)) {
+    case CERROJO_TOMADO:
+        break;
+    case CERROJO_OCUPADO:
+        mensaje =
+            "el directorio de trabajo " + dir + " est\u00e1 en uso por otra copia del programa";
+        if (dueno > 0) mensaje += " (proceso " + std::to_string(dueno) + ")";
+        return ESTADO_EN_USO;
+    case CERROJO_FALLO:
+        return rechazo(errno, "no se puede escribir en " + datos, mensaje);
+    }
+    int64_t libres = 0, total = 0;
+    if (sis_espacio(datos, libres, total) && libres == 0)
+        return rechazo(ENOSPC, "no se puede escribir en " + datos, mensaje);
+    return 0;
+}

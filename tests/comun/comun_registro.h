@@ -71,6 +71,15 @@ inline escenario::Resultado Ejecuta(const escenario::DirTemporal& dir, const std
     return escenario::ejecuta(dir, guion, extra, "2026-03-02 10:30:00", REGISTRO_BIN);
 }
 
+// Cada sondeo del teclado entre etiqueta y etiqueta (o linea y linea) toma un paso del guion:
+// unas esperas para que ninguna tecla llegue antes de tiempo.
+inline std::string Esperas(int n) {
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += "wait 1\n";
+    return s;
+}
+
 // Ruta de una captura dentro del directorio de la prueba.
 inline std::string Captura(const escenario::DirTemporal& dir, const std::string& nombre) {
     return dir / nombre;

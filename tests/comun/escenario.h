@@ -66,6 +66,13 @@ struct DirTemporal {
     static void mkdir_p(const std::string& d) { std::system(("mkdir -p '" + d + "'").c_str()); }
 };
 
+// Escribe los ajustes del papel que el programa leera en el directorio de la prueba (ejecuta
+// pone alli XDG_CONFIG_HOME).
+inline void escribe_ajustes_papel(const DirTemporal& dir, const std::string& texto) {
+    DirTemporal::mkdir_p(dir / "config/alumnos");
+    escribe_fichero(dir / "config/alumnos/alumnos.conf", texto);
+}
+
 // Ejecuta el programa sin ventana. guion: el texto del guion. extra: más argumentos (ya
 // entrecomillados para la shell). La hora virtual empieza en la dada.
 inline Resultado ejecuta(const DirTemporal& dir, const std::string& guion,

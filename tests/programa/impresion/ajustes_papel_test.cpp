@@ -8,6 +8,13 @@
 
 namespace {
 
+// Arranca el programa con los ajustes y las opciones dados y un guion vacio.
+escenario::Resultado Arranca(const escenario::DirTemporal& dir, const std::string& ajustes,
+                             const std::string& opciones) {
+    if (!ajustes.empty()) escenario::escribe_ajustes_papel(dir, ajustes);
+    return escenario::ejecuta(dir, "", opciones);
+}
+
 TEST(AjustesPapel, ValoresQueNoValenParanElArranque) {
     struct Caso {
         std::string fichero, opciones;
@@ -49,11 +56,7 @@ TEST(AjustesPapel, ValoresQueNoValenParanElArranque) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fichero + c.opciones);
         escenario::DirTemporal dir;
-        if (!c.fichero.empty()) {
-            escenario::DirTemporal::mkdir_p(dir / "config/alumnos");
-            escenario::escribe_fichero(dir / "config/alumnos/alumnos.conf", c.fichero);
-        }
-        auto r = escenario::ejecuta(dir, "", c.opciones);
+        auto r = Arranca(dir, c.fichero, c.opciones);
         EXPECT_EQ(2, r.estado);
         EXPECT_NE(std::string::npos, r.errores.find(c.error)) << r.errores;
         if (!c.fichero.empty()) {
@@ -78,12 +81,8 @@ TEST(AjustesPapel, ValoresQueValen) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fichero + c.opciones);
         escenario::DirTemporal dir;
-        if (!c.fichero.empty()) {
-            escenario::DirTemporal::mkdir_p(dir / "config/alumnos");
-            escenario::escribe_fichero(dir / "config/alumnos/alumnos.conf", c.fichero);
-        }
         // Arranca y llega a esperar una tecla: el guion vacio acaba con 124.
-        auto r = escenario::ejecuta(dir, "", c.opciones);
+        auto r = Arranca(dir, c.fichero, c.opciones);
         EXPECT_EQ(124, r.estado) << r.errores;
     }
 }

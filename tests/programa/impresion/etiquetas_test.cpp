@@ -13,15 +13,7 @@ namespace {
 using registro::Alumno;
 using registro::Ejecuta;
 using registro::EscribeRegistro;
-
-// Cada sondeo del teclado entre etiqueta y etiqueta toma un paso del guion: unas esperas para
-// que ninguna tecla llegue antes de tiempo.
-std::string Esperas(int n) {
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s += "wait 1\n";
-    return s;
-}
+using registro::Esperas;
 
 std::string Etiqueta(const AntiguosAlumnos& a) {
     auto campo = [](const std::string& s) {

@@ -20,13 +20,7 @@ namespace {
 using registro::Alumno;
 using registro::Ejecuta;
 using registro::EscribeRegistro;
-
-std::string Esperas(int n) {
-    std::string s;
-    for (int i = 0; i < n; i++)
-        s += "wait 1\n";
-    return s;
-}
+using registro::Esperas;
 
 // Configuracion del programa: salida al fichero dado, o a la impresora si es nulo.
 void Configura(const escenario::DirTemporal& dir, const char* fichero) {
@@ -110,12 +104,19 @@ TEST(EtiquetasPdf, ALaOrdenConPrinterPdfUnTrabajoPorTandaQueSigueEnLaHoja) {
     pdf::comprueba_hojas(pdf::palabras(dir / "trabajo-1.pdf"), pl, 36 % 14, 36, 4, "N");
 }
 
-TEST(ListadoPdf, ListaDeNombresUnaPaginaPorSalto) {
+// Las rutinas del programa llamadas directamente, con la salida al fichero dado.
+struct ListadoPdf : ::testing::Test {
     escenario::DirTemporal dir;
-    dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
-    Config = ConfigPorOmision;
-    std::strcpy(Config.Impresora.PrintTo, "lista.pdf");
-    ASSERT_EQ(0, BAlum.AbrirReg("datos\\alum.dbf", 1337)) << BAlum.cError;
+    void Abre(const char* fichero) {
+        dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
+        Config = ConfigPorOmision;
+        std::strcpy(Config.Impresora.PrintTo, fichero);
+        ASSERT_EQ(0, BAlum.AbrirReg("datos\\alum.dbf", 1337)) << BAlum.cError;
+    }
+};
+
+TEST_F(ListadoPdf, ListaDeNombresUnaPaginaPorSalto) {
+    Abre("lista.pdf");
     auto v = Alumnos(150);
     for (size_t i = 0; i < v.size(); i++)
         ASSERT_EQ(0, BAlum.InsReg(&v[i], i == 0 ? 0 : long(i) - 1, i == 0 ? 0 : 1));
@@ -146,12 +147,8 @@ TEST(ListadoPdf, ListaDeNombresUnaPaginaPorSalto) {
     EXPECT_TRUE(pdf::captura(ruta, 1, 60, "impresion_pdf_lista.png"));
 }
 
-TEST(ListadoPdf, FichaConSuRecuadro) {
-    escenario::DirTemporal dir;
-    dos_pon_directorios(dir.ruta, ALUMNOS_INSTALACION);
-    Config = ConfigPorOmision;
-    std::strcpy(Config.Impresora.PrintTo, "ficha.pdf");
-    ASSERT_EQ(0, BAlum.AbrirReg("datos\\alum.dbf", 1337)) << BAlum.cError;
+TEST_F(ListadoPdf, FichaConSuRecuadro) {
+    Abre("ficha.pdf");
     SAlum = Alumnos(1)[0];
     std::strcpy(SAlum.Telefono1, "956 123 456");
     std::strcpy(SAlum.Notas[0], "Promoci\xA2n de 1998, Bachillerato");
@@ -200,10 +197,7 @@ TEST(EtiquetasPdf, ElTextoNoCambiaConLosAjustesDelPapel) {
         escenario::DirTemporal dir;
         EscribeRegistro(dir, v);
         if (c.fichero) Configura(dir, c.fichero);
-        if (!c.ajustes.empty()) {
-            escenario::DirTemporal::mkdir_p(dir / "config/alumnos");
-            escenario::escribe_fichero(dir / "config/alumnos/alumnos.conf", c.ajustes);
-        }
+        if (!c.ajustes.empty()) escenario::escribe_ajustes_papel(dir, c.ajustes);
         auto r = Ejecuta(dir, "key Enter\nkey Enter\n" + Esperas(6), c.opciones + " /ETIQUETAS");
         EXPECT_EQ(0, r.estado) << r.errores;
         EXPECT_EQ(referencia,

@@ -197,8 +197,10 @@ Pagina hoja_vacia(const Maqueta& m) {
 void coloca_etiqueta(Maqueta& m) {
     Celda c = maqueta_celda(m.plantilla, m.celda);
     c.orden = m.etiqueta++;
-    double margen = pt(MARGEN_ETIQUETA_MM);
-    double ancho = c.ancho - 2 * margen, alto = c.alto - 2 * margen;
+    // En una etiqueta pequena el margen no se come la etiqueta.
+    double lados = std::min(pt(MARGEN_ETIQUETA_LADOS_MM), c.ancho * 0.08);
+    double margen = std::min(pt(MARGEN_ETIQUETA_MM), c.alto * 0.05);
+    double ancho = c.ancho - 2 * lados, alto = c.alto - 2 * margen;
     size_t columnas = COLUMNAS_ETIQUETA;
     for (const std::string& l : m.lineas)
         columnas = std::max(columnas, l.size());
@@ -209,7 +211,7 @@ void coloca_etiqueta(Maqueta& m) {
                   alto / LINEAS_ETIQUETA / (f.ascenso + f.descenso), TAMANO_ETIQUETA_MAXIMO});
     g.paso = g.tamano * f.avance;
     g.alto_linea = std::min(alto / LINEAS_ETIQUETA, g.tamano * (f.ascenso + f.descenso) * 1.25);
-    g.x = c.x + margen + (ancho - double(columnas) * g.paso) / 2;
+    g.x = c.x + lados + (ancho - double(columnas) * g.paso) / 2;
     g.y = c.y + margen + (alto - LINEAS_ETIQUETA * g.alto_linea) / 2;
     pon_textos(m.lineas, g, f, m.hoja);
     pon_rayas(m.lineas, g, m.hoja);

@@ -45,6 +45,9 @@ constexpr int LINEAS_PAGINA_MINIMAS = 66;
 constexpr int COLUMNAS_PAGINA = 80;
 constexpr double MARGEN_PAGINA_MM = 10;
 constexpr int LINEAS_ETIQUETA = 9;
+// Margen interior de una etiqueta: a los lados mas, porque en las hojas sin margen la primera
+// columna empieza en el borde del papel, donde las impresoras no llegan.
+constexpr double MARGEN_ETIQUETA_LADOS_MM = 5;
 constexpr double MARGEN_ETIQUETA_MM = 1.5;
 constexpr int COLUMNAS_ETIQUETA = 33; // lo que ocupa la etiqueta mas ancha con campos llenos
 constexpr double TAMANO_ETIQUETA_MAXIMO = 12;

@@ -36,22 +36,31 @@ bool iguales_sin_mayusculas(const std::string& a, const char* b) {
     return true;
 }
 
-// Trocea una ruta del DOS: fuera la unidad ("C:"), barras invertidas a '/', sin componentes vacios.
+// Trocea una ruta del DOS como el DOS la resuelve en una unidad cuya raiz es el arbol: la
+// unidad ("C:") y una barra al principio llevan a la raiz, '\' y '/' separan, "." no cuenta y
+// ".." quita el nombre anterior (en la raiz se queda en ella). Asi ninguna ruta sale del arbol.
+// ".." se aplica sobre el texto, no sobre el disco: un enlace no hace subir a otro sitio.
 std::vector<std::string> componentes(const char* ruta_dos) {
     std::vector<std::string> partes;
     if (!ruta_dos) return partes;
     const char* p = ruta_dos;
     if (((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')) && p[1] == ':') p += 2;
     std::string actual;
-    for (; *p; p++) {
-        if (*p == '\\' || *p == '/') {
-            if (!actual.empty() && actual != ".") partes.push_back(actual);
-            actual.clear();
-        } else {
-            actual += *p;
+    auto cierra = [&]() {
+        if (actual == "..") {
+            if (!partes.empty()) partes.pop_back();
+        } else if (!actual.empty() && actual != ".") {
+            partes.push_back(actual);
         }
+        actual.clear();
+    };
+    for (; *p; p++) {
+        if (*p == '\\' || *p == '/')
+            cierra();
+        else
+            actual += *p;
     }
-    if (!actual.empty() && actual != ".") partes.push_back(actual);
+    cierra();
     return partes;
 }
 
@@ -85,13 +94,14 @@ bool resuelve(const std::string& base, const std::vector<std::string>& partes,
     return todo;
 }
 
-// Ruta para leer: la del directorio de trabajo si existe, si no la de la instalacion si existe,
-// si no la de trabajo.
-std::string ruta_para_leer(const char* ruta_dos, bool* hallada = nullptr) {
-    std::vector<std::string> partes = componentes(ruta_dos);
+// La resolucion de toda ruta de los servicios del DOS. Para crear (o cambiar), bajo el
+// directorio de trabajo; para leer, la del directorio de trabajo si existe, si no la de la
+// instalacion si existe, si no la de trabajo. *hallada: si la ruta devuelta existe.
+std::string resuelve_ruta(const std::vector<std::string>& partes, bool para_crear,
+                          bool* hallada = nullptr) {
     std::string en_trabajo, en_instalacion;
     bool ok = resuelve(trabajo_global(), partes, en_trabajo);
-    if (!ok && !instalacion_global().empty() && !partes.empty() &&
+    if (!ok && !para_crear && !instalacion_global().empty() && !partes.empty() &&
         resuelve(instalacion_global(), partes, en_instalacion)) {
         if (hallada) *hallada = true;
         return en_instalacion;
@@ -100,10 +110,12 @@ std::string ruta_para_leer(const char* ruta_dos, bool* hallada = nullptr) {
     return en_trabajo;
 }
 
+std::string ruta_para_leer(const char* ruta_dos, bool* hallada = nullptr) {
+    return resuelve_ruta(componentes(ruta_dos), false, hallada);
+}
+
 std::string ruta_para_crear(const char* ruta_dos) {
-    std::string r;
-    resuelve(trabajo_global(), componentes(ruta_dos), r);
-    return r;
+    return resuelve_ruta(componentes(ruta_dos), true);
 }
 
 // ---- Flujos en modo texto: CR LF en el fichero, LF en el programa ----
@@ -371,18 +383,8 @@ int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo) {
     }
     std::string patron = partes.back();
     partes.pop_back();
-    std::string directorio;
     bool hallado = false;
-    {
-        std::string en_trabajo, en_instalacion;
-        hallado = resuelve(trabajo_global(), partes, en_trabajo);
-        directorio = en_trabajo;
-        if (!hallado && !partes.empty() && !instalacion_global().empty() &&
-            resuelve(instalacion_global(), partes, en_instalacion)) {
-            hallado = true;
-            directorio = en_instalacion;
-        }
-    }
+    std::string directorio = resuelve_ruta(partes, false, &hallado);
 
     Busqueda* s = new Busqueda{{}, 0};
     if (hallado) {

@@ -1,10 +1,13 @@
 // Servicios de ficheros, disco y directorio del DOS. Esta parte no depende de SDL2 ni de libpng,
 // de modo que el motor de ficheros de registros y la herramienta de datos la usan solos.
 //
-// Las rutas son del DOS y relativas al directorio de trabajo ("datos\alum.dbf"): la barra
-// invertida pasa a ser '/', y cada componente que ya existe se busca sin distinguir mayusculas.
-// Un fichero que se abre para leer se busca en el directorio de trabajo y despues en el arbol de
-// instalacion; los ficheros se crean en el directorio de trabajo.
+// Las rutas son del DOS ("datos\alum.dbf") y el directorio de trabajo hace de unidad: la unidad
+// ("C:") y una '\' al principio llevan a su raiz, '\' y '/' separan, "." no cuenta y ".." sube un
+// nombre y en la raiz se queda en ella, de modo que ninguna ruta sale del directorio de trabajo
+// (o, para leer, del arbol de instalacion). Cada componente que ya existe se busca sin distinguir
+// mayusculas. Un fichero que se abre para leer se busca en el directorio de trabajo y despues en
+// el arbol de instalacion; los ficheros se crean en el directorio de trabajo. Todos los servicios
+// de aqui resuelven las rutas con dos_ruta.
 #pragma once
 #include <cstdint>
 #include <cstdio>

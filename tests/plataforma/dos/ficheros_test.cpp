@@ -239,3 +239,78 @@ TEST(Disco, UnidadCYEspacioAcotadoComoElDos) {
     getdfree(1, &c); // A: no existe
     EXPECT_EQ(c.df_sclus, 0xFFFFu);
 }
+
+// El directorio de trabajo hace de unidad: ninguna forma de escribir una ruta sale de el (ni,
+// al leer, del arbol de instalacion).
+TEST_F(Arboles, ComoEnUnaUnidadNingunaRutaSaleDelArbol) {
+    DirTemporal::mkdir_p(instalacion / "fonts");
+    escribe_fichero(instalacion / "fonts/vent_msg.fnt", "letra instalada");
+    // Un fichero junto al directorio de trabajo, al que llevaria ".." si subiera de verdad.
+    DirTemporal fuera;
+    escribe_fichero(fuera / "fuente.fnt", "de fuera");
+    std::string nombre_fuera = fuera.ruta.substr(fuera.ruta.rfind('/') + 1);
+
+    struct Caso {
+        std::string dos;
+        bool para_crear;
+        std::string esperada;
+    } casos[] = {
+        {"..\\fuera.txt", true, trabajo / "fuera.txt"},
+        {"..\\..\\..\\..\\fuera.txt", true, trabajo / "fuera.txt"},
+        {"datos\\..\\..\\fuera.txt", true, trabajo / "fuera.txt"},
+        {"C:\\..\\fuera.txt", true, trabajo / "fuera.txt"},
+        {"c:..\\fuera.txt", true, trabajo / "fuera.txt"},
+        {"\\..\\fuera.txt", true, trabajo / "fuera.txt"},
+        {"../../fuera.txt", true, trabajo / "fuera.txt"},
+        {"/tmp/fuera.txt", true, trabajo / "tmp/fuera.txt"},
+        {"..\\..\\.config\\autostart\\x.desktop", true, trabajo / ".config/autostart/x.desktop"},
+        {"datos\\.\\..\\DATOS\\.\\alum.dbf", false, trabajo / "DATOS/Alum.DBF"},
+        {"C:/Datos\\nada\\..\\ALUM.dbf", false, trabajo / "DATOS/Alum.DBF"},
+        {"\\DATOS\\\\alum.dbf", false, trabajo / "DATOS/Alum.DBF"},
+        {"datos\\..\\..\\datos\\comun.cfg", false, trabajo / "DATOS/comun.cfg"},
+        {"..\\..\\systm\\alummp.img", false, instalacion / "systm/ALUMMP.img"},
+        {"..\\..\\fonts\\VENT_MSG.FNT", false, instalacion / "fonts/vent_msg.fnt"},
+        {"..\\" + nombre_fuera + "\\fuente.fnt", false, trabajo / (nombre_fuera + "/fuente.fnt")},
+        {"..", false, trabajo.ruta},
+        {"C:\\", false, trabajo.ruta},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(dos_ruta(c.dos.c_str(), c.para_crear), c.esperada) << c.dos;
+
+    // La letra que sube sale de la instalacion, y la de fuera no se lee.
+    FILE* f = dos_fopen("..\\..\\fonts\\vent_msg.fnt", "rb");
+    ASSERT_NE(f, nullptr);
+    char b[32] = {};
+    EXPECT_EQ(fread(b, 1, sizeof b, f), 15u);
+    fclose(f);
+    EXPECT_EQ(dos_fopen(("..\\" + nombre_fuera + "\\fuente.fnt").c_str(), "rb"), nullptr);
+    EXPECT_EQ(dos_access(("../" + nombre_fuera + "/fuente.fnt").c_str(), 0), -1);
+
+    // Cada servicio: crea, cambia de nombre, borra, crea directorios y busca dentro.
+    std::string junto = "..\\" + nombre_fuera + "-junto";
+    f = dos_fopen((junto + ".txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_TRUE(existe(trabajo / (nombre_fuera + "-junto.txt")));
+    EXPECT_EQ(dos_rename((junto + ".txt").c_str(), "..\\..\\renom.txt"), 0);
+    EXPECT_TRUE(existe(trabajo / "renom.txt"));
+    EXPECT_EQ(dos_mkdir((junto + "-dir").c_str()), 0);
+    EXPECT_TRUE(existe(trabajo / (nombre_fuera + "-junto-dir")));
+    auto busca = [](const char* patron) {
+        std::string r;
+        ffblk b;
+        b.ff_estado = nullptr;
+        for (int k = findfirst(patron, &b, 0); k == 0; k = findnext(&b))
+            r += std::string(b.ff_name) + " ";
+        return r;
+    };
+    EXPECT_EQ(busca("..\\..\\*.txt"), "RENOM.TXT ");
+    EXPECT_EQ(busca(("..\\" + nombre_fuera + "\\*.*").c_str()), "");
+    EXPECT_EQ(dos_remove(("..\\" + nombre_fuera + "\\fuente.fnt").c_str()), -1);
+    EXPECT_EQ(dos_remove("\\..\\renom.txt"), 0);
+
+    // Nada se creo ni se borro fuera.
+    EXPECT_EQ(lee_fichero(fuera / "fuente.fnt"), "de fuera");
+    for (const char* sobra : {"/fuera.txt", "-junto.txt", "-junto-dir", "/../renom.txt"})
+        EXPECT_FALSE(existe(fuera.ruta + sobra)) << sobra;
+}

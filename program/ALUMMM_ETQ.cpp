@@ -44,7 +44,7 @@ void ImprimeEtiquetas(void) {
     OptenPaginasIniFin(&PagInicio, &PagFin, (int)BAlum.Registros());
 
     FILE* f;
-    bool fichero = Config.Impresora.Printer == 0;
+    bool fichero = SalidaAFichero();
     if (fichero) {
         f = AbreSalidaImpresion();
         if (f == nullptr) return;

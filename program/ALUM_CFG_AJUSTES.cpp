@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ALUMMM.h"
+#include "ALUM_GST.h"
 #include "ALUM_UTL.h"
 
 namespace {
@@ -152,8 +153,15 @@ void EditCFG(int Campo, int Item, char como) {
         case 4: {
             char* campo = CampoTexto(Campo);
             CopiaCampo(buffer, campo, 80);
-            if (!(InputCadenaG(buffer, 0, 20, cc, cf, c.x0, c.y0, c.x1, c.y1) >> 8))
-                DevuelveCampo(campo, 80, buffer);
+            if (!(InputCadenaG(buffer, 0, 20, cc, cf, c.x0, c.y0, c.x1, c.y1) >> 8)) {
+                // Un fichero de impresion que no vale no se guarda: pita como una tecla
+                // rechazada y queda el de antes.
+                int clase = Campo == 1 ? ClaseSalidaImpresion(buffer) : SALIDA_FICHERO;
+                if (clase == SALIDA_FICHERO || clase == SALIDA_IMPRESORA)
+                    DevuelveCampo(campo, 80, buffer);
+                else
+                    BEEP();
+            }
             break;
         }
         case 2: {

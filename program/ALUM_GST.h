@@ -100,7 +100,23 @@ template <size_t N> const char* TextoSeguro(TextoCampo& t, const char (&campo)[N
 int32_t ConvierteEntero(const char* texto);
 double ConvierteReal(const char* texto);
 // Fichero de salida de los listados (Config.Impresora.PrintTo) en modo texto; nulo si no se
-// puede crear.
+// puede crear, o si el nombre no vale (con su aviso).
 FILE* AbreSalidaImpresion(void);
+// Clase de un nombre de fichero de impresion. Vale un fichero nuevo o uno cualquiera del
+// directorio de trabajo; PRN, LPT1, LPT2 y LPT3 son la impresora; no valen un nombre vacio, un
+// fichero que el programa guarda o lee, un directorio ni un enlace que lleve fuera.
+enum {
+    SALIDA_FICHERO = 0,
+    SALIDA_IMPRESORA,
+    SALIDA_VACIA,
+    SALIDA_DEL_PROGRAMA,
+    SALIDA_DIRECTORIO,
+    SALIDA_FUERA
+};
+int ClaseSalidaImpresion(const char* nombre);
+// Si los listados van a un fichero: la configuracion lo pide y el nombre no es la impresora.
+bool SalidaAFichero(void);
+// Aviso de que el nombre no se puede usar, por su clase.
+void AvisoSalidaImpresion(int clase, const char* nombre);
 // Pregunta "¡ Prepare la impresora !" antes de imprimir en ella: 1 ACEPTAR, 0 CANCELAR.
 int PreguntaPreparaImpresora(void);

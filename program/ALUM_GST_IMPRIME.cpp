@@ -14,12 +14,17 @@ int Comprueba_Impresora(void) {
 }
 
 // Fichero de salida en modo texto del DOS (cada '\n' sale como CR LF), o en PDF si se llama
-// *.pdf; nulo si no se puede crear.
+// *.pdf; nulo si no se puede crear, o si el nombre no vale (con su aviso).
 FILE* AbreSalidaImpresion(void) {
     char nombre[sizeof Config.Impresora.PrintTo + 1];
     size_t l = strnlen(Config.Impresora.PrintTo, sizeof Config.Impresora.PrintTo);
     std::memcpy(nombre, Config.Impresora.PrintTo, l);
     nombre[l] = 0;
+    int clase = ClaseSalidaImpresion(nombre);
+    if (clase != SALIDA_FICHERO) {
+        AvisoSalidaImpresion(clase, nombre);
+        return nullptr;
+    }
     return fichero_impresion(nombre);
 }
 
@@ -61,7 +66,7 @@ static void ImprimeLineaAlum(char como, FILE* f) {
 void ImprimeNombrees(char como) {
     long old_reg = BAlum.RegActual();
     FILE* f;
-    bool fichero = Config.Impresora.Printer == 0;
+    bool fichero = SalidaAFichero();
     if (fichero) {
         f = AbreSalidaImpresion();
         if (f == nullptr) return;
@@ -95,7 +100,7 @@ void ImprimeNombrees(char como) {
 
 void ImprimeFichaAAlum(void) {
     FILE* f;
-    bool fichero = Config.Impresora.Printer == 0;
+    bool fichero = SalidaAFichero();
     if (fichero) {
         f = AbreSalidaImpresion();
         if (f == nullptr) return;

@@ -35,6 +35,15 @@ int dos_remove(const char* ruta_dos);
 int dos_rename(const char* antigua, const char* nueva);
 int dos_mkdir(const char* ruta_dos);
 
+// Lo que hay donde se crearia o escribiria la ruta (en el directorio de trabajo). DOS_FUERA: el
+// camino pasa por un enlace simbolico que lleva fuera del directorio de trabajo, o por uno roto
+// (escribir crearia un fichero donde apunte).
+enum { DOS_NUEVO = 0, DOS_FICHERO = 1, DOS_DIRECTORIO = 2, DOS_FUERA = 3 };
+int dos_destino(const char* ruta_dos);
+// Si dos rutas del DOS nombran el mismo fichero: los mismos nombres sin distinguir mayusculas, o
+// el mismo fichero del disco en el directorio de trabajo o en la instalacion (por un enlace).
+bool dos_mismo_fichero(const char* a, const char* b);
+
 // Busqueda en un directorio ("datos\*.*"); atributo 0: solo ficheros normales.
 #define FA_RDONLY 0x01
 #define FA_HIDDEN 0x02

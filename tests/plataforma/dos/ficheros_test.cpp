@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -313,4 +314,64 @@ TEST_F(Arboles, ComoEnUnaUnidadNingunaRutaSaleDelArbol) {
     EXPECT_EQ(lee_fichero(fuera / "fuente.fnt"), "de fuera");
     for (const char* sobra : {"/fuera.txt", "-junto.txt", "-junto-dir", "/../renom.txt"})
         EXPECT_FALSE(existe(fuera.ruta + sobra)) << sobra;
+}
+
+// Donde se escribiria una ruta: un enlace del usuario dentro del directorio de trabajo vale; uno
+// que lleva fuera, o roto, no. Y cuando dos rutas son el mismo fichero.
+TEST_F(Arboles, DestinoDeUnaRutaYMismoFichero) {
+    DirTemporal fuera;
+    escribe_fichero(fuera / "ajeno.txt", "ajeno");
+    auto enlaza = [](const std::string& a, const std::string& desde) {
+        ASSERT_EQ(symlink(a.c_str(), desde.c_str()), 0) << desde;
+    };
+    enlaza("DATOS/Alum.DBF", trabajo / "registro");
+    enlaza("DATOS", trabajo / "mis_datos");
+    enlaza(fuera / "ajeno.txt", trabajo / "ajeno.txt");
+    enlaza(fuera.ruta, trabajo / "afuera");
+    enlaza(fuera / "no_existe.txt", trabajo / "roto.txt");
+    enlaza("../" + fuera.ruta.substr(fuera.ruta.rfind('/') + 1), trabajo / "DATOS/sube");
+    ASSERT_EQ(link((trabajo / "DATOS/Alum.DBF").c_str(), (trabajo / "copia.dbf").c_str()), 0);
+
+    struct Caso {
+        const char* dos;
+        int destino;
+    } casos[] = {
+        {"lista.txt", DOS_NUEVO},
+        {"datos\\lista.txt", DOS_NUEVO},
+        {"datos\\alum.dbf", DOS_FICHERO},
+        {"registro", DOS_FICHERO},
+        {"mis_datos\\lista.txt", DOS_NUEVO},
+        {"datos", DOS_DIRECTORIO},
+        {"MIS_DATOS", DOS_DIRECTORIO},
+        {"", DOS_DIRECTORIO},
+        {"..\\", DOS_DIRECTORIO},
+        {"C:", DOS_DIRECTORIO},
+        {"ajeno.txt", DOS_FUERA},
+        {"afuera\\lista.txt", DOS_FUERA},
+        {"AFUERA", DOS_FUERA},
+        {"roto.txt", DOS_FUERA},
+        {"datos\\sube\\lista.txt", DOS_FUERA},
+        {"no\\existe\\lista.txt", DOS_NUEVO},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(dos_destino(c.dos), c.destino) << c.dos;
+
+    struct Par {
+        const char *a, *b;
+        bool mismo;
+    } pares[] = {
+        {"datos\\alum.dbf", "DATOS\\ALUM.DBF", true},
+        {"C:\\datos\\..\\datos\\.\\alum.dbf", "datos/alum.dbf", true},
+        {"registro", "datos\\alum.dbf", true},
+        {"mis_datos\\alum.dbf", "datos\\alum.dbf", true},
+        {"copia.dbf", "datos\\alum.dbf", true},
+        {"systm\\alummp.img", "SYSTM\\ALUMMP.IMG", true}, // solo en la instalacion
+        {"datos\\lista.txt", "datos\\lista.txt", true},   // aunque no exista
+        {"datos\\comun.cfg", "datos\\alum.dbf", false},
+        {"datos\\lista.txt", "datos\\alum.dbf", false},
+        {"alum.dbf", "datos\\alum.dbf", false},
+    };
+    for (const Par& p : pares)
+        EXPECT_EQ(dos_mismo_fichero(p.a, p.b), p.mismo) << p.a << " " << p.b;
+    EXPECT_EQ(lee_fichero(fuera / "ajeno.txt"), "ajeno");
 }

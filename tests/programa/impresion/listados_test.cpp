@@ -8,6 +8,7 @@
 
 #include "ALUMMM.h"
 #include "ALUM_GST.h"
+#include "dispositivo.h"
 #include "escenario.h"
 
 namespace {
@@ -138,11 +139,54 @@ TEST_F(Listados, TextosSinTerminadorNoPasanDeSuCampo) {
               Salida());
 }
 
+// Un dispositivo que contesta cada espera de entrada con Esc: cierra los avisos.
+struct ContestaConEsc {
+    static int& esperas() {
+        static int n = 0;
+        return n;
+    }
+    static int abre(const char**) { return 0; }
+    static void espera() {
+        esperas()++;
+        teclado_mete(27, 1);
+    }
+    static void duerme(unsigned) {}
+    static int64_t milisegundos() { return 0; }
+    static void hora(struct tm* tm, int* c) {
+        *tm = {};
+        tm->tm_year = 100;
+        tm->tm_mday = 1;
+        if (c) *c = 0;
+    }
+    static int botones() {
+        espera();
+        return 0;
+    }
+    static void tono(int) {}
+    static void cierra() {}
+    const Dispositivo* anterior = dispositivo_actual;
+    ContestaConEsc() {
+        static const Dispositivo d = {"esc", abre,    espera, duerme, milisegundos,
+                                      hora,  botones, tono,   cierra};
+        esperas() = 0;
+        pon_dispositivo(&d);
+    }
+    ~ContestaConEsc() {
+        vacia_teclado();
+        pon_dispositivo(anterior);
+    }
+};
+
 TEST_F(Listados, FicheroDeSalidaQueNoSePuedeCrearAbandonaSinTocarNada) {
     Anade(Alumno("ANA", ""));
     escenario::DirTemporal::mkdir_p(dir / "PrnFile.out"); // un directorio con ese nombre
-    ImprimeNombrees(1);
-    ImprimeFichaAAlum();
+    {
+        // Un directorio no vale: cada listado lo avisa y espera una tecla.
+        ContestaConEsc esc;
+        ImprimeNombrees(1);
+        ImprimeFichaAAlum();
+        EXPECT_GE(ContestaConEsc::esperas(), 2);
+    }
     EXPECT_TRUE(escenario::existe(dir / "PrnFile.out/."));
     std::strcpy(Config.Impresora.PrintTo, "no\\existe\\lista.txt");
     ImprimeNombrees(3);

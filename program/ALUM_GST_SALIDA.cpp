@@ -1,0 +1,93 @@
+// El fichero de impresion de la configuracion: que nombres valen para escribir en el un listado,
+// cuales nombran la impresora del DOS, y el aviso de un nombre que no se puede usar.
+#include <cstring>
+
+#include "ALUMMM.h"
+#include "ALUM_GST.h"
+#include "ALUM_UTL.h"
+
+namespace {
+
+// Los ficheros que el programa guarda o lee (ademas de las fuentes que nombra la
+// configuracion): un listado escrito encima los destruiria.
+const char* const FicherosPrograma[] = {
+    "datos\\alum.dbf", "datos\\config.cfg", "datos\\themes.cfg", "systm\\alumMP.img",
+    "systm\\alum.img", "systm\\alum.pcx",   "SYSTM\\alumc.PCX",  "fonts\\vent_msg.fnt",
+};
+
+bool EnBlanco(const char* s) {
+    for (; *s; s++)
+        if (*s != ' ') return false;
+    return true;
+}
+
+// PRN, LPT1, LPT2 o LPT3, en mayusculas o minusculas, con los dos puntos o sin ellos.
+bool EsImpresoraDos(const char* s) {
+    char n[6] = {};
+    size_t l = strnlen(s, sizeof n);
+    if (l >= sizeof n) return false;
+    for (size_t i = 0; i < l; i++)
+        n[i] = (s[i] >= 'a' && s[i] <= 'z') ? char(s[i] - 'a' + 'A') : s[i];
+    if (l > 0 && n[l - 1] == ':') n[--l] = 0;
+    return std::strcmp(n, "PRN") == 0 || std::strcmp(n, "LPT1") == 0 ||
+           std::strcmp(n, "LPT2") == 0 || std::strcmp(n, "LPT3") == 0;
+}
+
+// Una ruta de la configuracion (80 bytes, quiza sin NUL) es la del nombre dado.
+bool EsLaRuta(const char* nombre, const char (&ruta)[80]) {
+    char r[81];
+    size_t l = strnlen(ruta, sizeof ruta);
+    std::memcpy(r, ruta, l);
+    r[l] = 0;
+    return l > 0 && dos_mismo_fichero(nombre, r);
+}
+
+} // namespace
+
+int ClaseSalidaImpresion(const char* nombre) {
+    if (EnBlanco(nombre)) return SALIDA_VACIA;
+    if (EsImpresoraDos(nombre)) return SALIDA_IMPRESORA;
+    switch (dos_destino(nombre)) {
+    case DOS_FUERA:
+        return SALIDA_FUERA;
+    case DOS_DIRECTORIO:
+        return SALIDA_DIRECTORIO;
+    }
+    for (const char* f : FicherosPrograma)
+        if (dos_mismo_fichero(nombre, f)) return SALIDA_DEL_PROGRAMA;
+    if (EsLaRuta(nombre, Config.Vent_msg) || EsLaRuta(nombre, Config.Prot_fnt))
+        return SALIDA_DEL_PROGRAMA;
+    return SALIDA_FICHERO;
+}
+
+bool SalidaAFichero(void) {
+    char nombre[sizeof Config.Impresora.PrintTo + 1];
+    size_t l = strnlen(Config.Impresora.PrintTo, sizeof Config.Impresora.PrintTo);
+    std::memcpy(nombre, Config.Impresora.PrintTo, l);
+    nombre[l] = 0;
+    return Config.Impresora.Printer == 0 && ClaseSalidaImpresion(nombre) != SALIDA_IMPRESORA;
+}
+
+void AvisoSalidaImpresion(int clase, const char* nombre) {
+    const char* motivo = clase == SALIDA_DEL_PROGRAMA ? "es un fichero del programa."
+                         : clase == SALIDA_DIRECTORIO ? "es un directorio."
+                                                      : "sale del directorio de trabajo.";
+    if (clase == SALIDA_VACIA) {
+        Optar(0, "FICHERO DE IMPRESION", "El fichero de impresi\xA2n", "no tiene nombre.",
+              "Escr\xA1"
+              "balo en la configuraci\xA2n.",
+              (char*)0);
+        return;
+    }
+    // El nombre entero puede no caber en la caja: se corta con puntos.
+    char visible[36];
+    size_t l = std::strlen(nombre);
+    if (l < sizeof visible) {
+        std::memcpy(visible, nombre, l + 1);
+    } else {
+        std::memcpy(visible, nombre, sizeof visible - 4);
+        std::strcpy(visible + sizeof visible - 4, "...");
+    }
+    Optar(0, "FICHERO DE IMPRESION", "No se puede imprimir en", visible, motivo,
+          "C\xA0mbielo en la configuraci\xA2n.", (char*)0);
+}

@@ -181,3 +181,49 @@ TEST(EntornoAjustes, NumerosACeroEmpiezanVacios) {
     double protector = g.Protector;
     EXPECT_EQ(protector, 1200.0);
 }
+
+TEST(EntornoAjustes, FicheroDeImpresionQueNoValeNoSeGuarda) {
+    // Un nombre que no vale pita como una tecla rechazada y queda el de antes; la configuracion
+    // y el registro no cambian en nada. Otro fichero nuevo de datos\ y la impresora si valen.
+    struct Caso {
+        const char* nombre;
+        bool vale;
+    } casos[] = {
+        {"datos\\alum.dbf", false},
+        {"DATOS\\CONFIG.CFG", false},
+        {"datos\\Themes.cfg", false},
+        {"..\\datos\\alum.dbf", false},
+        {"systm\\alum.img", false},
+        {"fonts\\VENT_MSG.fnt", false},
+        {"datos", false},
+        {"", false},
+        {"   ", false},
+        {"afuera\\x.txt", false},
+        {"datos\\lista.txt", true},
+        {"PRN", true},
+    };
+    DirTemporal fuera;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        DirTemporal dir;
+        escribe_fichero(dir / "datos/alum.dbf", "registro");
+        ASSERT_EQ(0, symlink(fuera.ruta.c_str(), (dir / "afuera").c_str()));
+        std::string teclas = "key Down\nkey Backspace 11\n";
+        if (*k.nombre) teclas += std::string("type ") + k.nombre + "\n";
+        Resultado r;
+        CONFIG g = EditaConfig(ConfigPorOmision, teclas + "key Enter\n" + Sale(), &r, &dir);
+        EXPECT_STREQ(g.Impresora.PrintTo, k.vale ? k.nombre : "PrnFile.out");
+        size_t pitidos = 0;
+        for (size_t i = r.errores.find("sonido 440"); i != std::string::npos;
+             i = r.errores.find("sonido 440", i + 1))
+            pitidos++;
+        EXPECT_EQ(pitidos, k.vale ? 1u : 2u); // el Intro pita siempre
+        EXPECT_EQ(lee_fichero(dir / "datos/alum.dbf"), "registro");
+        if (!k.vale) {
+            const std::string inicial =
+                FicheroRegistros(669, {std::string(reinterpret_cast<const char*>(&ConfigPorOmision),
+                                                   sizeof ConfigPorOmision)});
+            EXPECT_EQ(lee_fichero(dir / Configuracion), inicial);
+        }
+    }
+}

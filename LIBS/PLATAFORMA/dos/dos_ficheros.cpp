@@ -3,7 +3,6 @@
 #include "sistema.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -375,27 +374,22 @@ int dos_destino(const char* ruta_dos) {
     if (partes.empty()) return DOS_DIRECTORIO; // la raiz misma
     std::string ruta = resuelve_ruta(partes, true);
     // Lo que ya existe del camino, con los enlaces resueltos, debe quedar dentro del directorio
-    // de trabajo; lo que falta son nombres sin "..", que no salen.
+    // de trabajo; lo que falta son nombres sin "..", que no salen, salvo un enlace roto:
+    // escribir crearia el fichero donde apunte.
     std::string existente = ruta;
-    struct stat st;
-    bool hay = lstat(existente.c_str(), &st) == 0;
-    if (hay && S_ISLNK(st.st_mode) && stat(existente.c_str(), &st) != 0) return DOS_FUERA;
-    while (!hay) {
+    while (!sis_existe(existente)) {
+        if (sis_es_enlace(existente)) return DOS_FUERA;
         size_t barra = existente.rfind('/');
         if (barra == std::string::npos || barra == 0) return DOS_FUERA;
         existente.resize(barra);
-        hay = lstat(existente.c_str(), &st) == 0;
-        if (hay && S_ISLNK(st.st_mode) && stat(existente.c_str(), &st) != 0) return DOS_FUERA;
     }
-    char real[PATH_MAX], raiz[PATH_MAX];
-    if (!realpath(existente.c_str(), real) || !realpath(trabajo_global().c_str(), raiz))
-        return DOS_FUERA;
-    size_t n = strlen(raiz);
-    if (strncmp(real, raiz, n) != 0 || (real[n] != 0 && real[n] != '/' && raiz[n - 1] != '/'))
-        return DOS_FUERA;
+    std::string real = sis_ruta_real(existente), raiz = sis_ruta_real(trabajo_global());
+    if (real.empty() || raiz.empty()) return DOS_FUERA;
+    bool dentro = real.compare(0, raiz.size(), raiz) == 0 &&
+                  (real.size() == raiz.size() || real[raiz.size()] == '/' || raiz.back() == '/');
+    if (!dentro) return DOS_FUERA;
     if (existente != ruta) return DOS_NUEVO;
-    if (stat(ruta.c_str(), &st) != 0) return DOS_NUEVO;
-    return S_ISDIR(st.st_mode) ? DOS_DIRECTORIO : DOS_FICHERO;
+    return sis_es_directorio(ruta) ? DOS_DIRECTORIO : DOS_FICHERO;
 }
 
 bool dos_mismo_fichero(const char* a, const char* b) {
@@ -405,12 +399,9 @@ bool dos_mismo_fichero(const char* a, const char* b) {
                                                  return iguales_sin_mayusculas(x, y.c_str());
                                              }))
         return true;
-    struct stat sa, sb;
     for (bool crear_a : {false, true})
         for (bool crear_b : {false, true})
-            if (stat(resuelve_ruta(pa, crear_a).c_str(), &sa) == 0 &&
-                stat(resuelve_ruta(pb, crear_b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-                sa.st_ino == sb.st_ino)
+            if (sis_mismo_fichero(resuelve_ruta(pa, crear_a), resuelve_ruta(pb, crear_b)))
                 return true;
     return false;
 }

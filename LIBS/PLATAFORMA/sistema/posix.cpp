@@ -254,6 +254,11 @@ bool sis_mismo_fichero(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+bool sis_es_enlace(const std::string& ruta) {
+    struct stat st;
+    return lstat(ruta.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // ---- Directorios ----
 
 bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres) {

@@ -101,6 +101,7 @@ bool sis_es_directorio(const std::string& ruta);
 // Si el usuario puede leerlo y/o escribirlo (sin ninguno de los dos: si existe).
 bool sis_permite(const std::string& ruta, bool leer, bool escribir);
 bool sis_mismo_fichero(const std::string& a, const std::string& b); // el mismo, por otra ruta
+bool sis_es_enlace(const std::string& ruta); // un enlace simbolico, aunque no lleve a nada
 
 // ---- Directorios ----
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ALUMMM.h"
+#include "ALUM_GST.h"
 #include "KALUMA_BOT.h"
 
 const char LineasCreditos[4][80] = {
@@ -78,6 +79,8 @@ int ArrancaPrograma(int argc, char* argv[]) {
         if (BConfig.LeeReg(&leida, 0) == 0) Config = leida;
     }
     TerminaTextosConfig(Config);
+    // Un listado que no llegue a la impresora se cuenta en la siguiente espera.
+    impresora_avisa_con(AvisoImpresion);
     return 0;
 }
 

@@ -118,5 +118,7 @@ int ClaseSalidaImpresion(const char* nombre);
 bool SalidaAFichero(void);
 // Aviso de que el nombre no se puede usar, por su clase.
 void AvisoSalidaImpresion(int clase, const char* nombre);
+// Aviso de un trabajo que no llego a la impresora: la capa lo llama en una espera de entrada.
+void AvisoImpresion(void);
 // Pregunta "¡ Prepare la impresora !" antes de imprimir en ella: 1 ACEPTAR, 0 CANCELAR.
 int PreguntaPreparaImpresora(void);

@@ -1,5 +1,7 @@
-// El fichero de impresion de la configuracion: que nombres valen para escribir en el un listado,
-// cuales nombran la impresora del DOS, y el aviso de un nombre que no se puede usar.
+// A donde van los listados: que nombres de fichero de impresion valen, cuales nombran la
+// impresora del DOS y el aviso de un nombre que no se puede usar; y el aviso de un trabajo que no
+// llego a la impresora.
+#include <cstdio>
 #include <cstring>
 
 #include "ALUMMM.h"
@@ -31,6 +33,17 @@ bool EsImpresoraDos(const char* s) {
     if (l > 0 && n[l - 1] == ':') n[--l] = 0;
     return std::strcmp(n, "PRN") == 0 || std::strcmp(n, "LPT1") == 0 ||
            std::strcmp(n, "LPT2") == 0 || std::strcmp(n, "LPT3") == 0;
+}
+
+// Copia un texto en una linea de la caja, cortado con puntos si no cabe.
+void Corta(char* linea, size_t n, const char* texto) {
+    size_t l = std::strlen(texto);
+    if (l < n) {
+        std::memcpy(linea, texto, l + 1);
+    } else {
+        std::memcpy(linea, texto, n - 4);
+        std::strcpy(linea + n - 4, "...");
+    }
 }
 
 // Una ruta de la configuracion (80 bytes, quiza sin NUL) es la del nombre dado.
@@ -79,15 +92,57 @@ void AvisoSalidaImpresion(int clase, const char* nombre) {
               (char*)0);
         return;
     }
-    // El nombre entero puede no caber en la caja: se corta con puntos.
     char visible[36];
-    size_t l = std::strlen(nombre);
-    if (l < sizeof visible) {
-        std::memcpy(visible, nombre, l + 1);
-    } else {
-        std::memcpy(visible, nombre, sizeof visible - 4);
-        std::strcpy(visible + sizeof visible - 4, "...");
-    }
+    Corta(visible, sizeof visible, nombre);
     Optar(0, "FICHERO DE IMPRESION", "No se puede imprimir en", visible, motivo,
           "C\xA0mbielo en la configuraci\xA2n.", (char*)0);
+}
+
+void AvisoImpresion(void) {
+    // Con otra caja en pantalla, en la siguiente espera: una caja a la vez.
+    if (CajaPuesta()) return;
+    FalloImpresion f;
+    if (!impresora_fallo(&f)) return;
+    char causa[48], error[36], guardado[40];
+    if (f.senal != 0)
+        std::snprintf(causa, sizeof causa,
+                      "la orden acab\xA2 por la se\xA4"
+                      "al %d.",
+                      f.senal);
+    else if (f.estado < 0)
+        std::snprintf(causa, sizeof causa, "la orden no se pudo ejecutar.");
+    else if (f.estado != 0)
+        std::snprintf(causa, sizeof causa, "la orden acab\xA2 con el estado %d.", f.estado);
+    else
+        std::snprintf(causa, sizeof causa, "la orden no lo ley\xA2 entero.");
+    Corta(error, sizeof error, f.error);
+    if (f.guardado[0])
+        std::snprintf(guardado, sizeof guardado, "Queda guardado en %s.", f.guardado);
+    else
+        std::snprintf(guardado, sizeof guardado, "No se pudo guardar.");
+
+    // La caja sale en medio de otra espera: quien esperaba sigue dibujando como lo dejo.
+    int color = getcolor();
+    fillsettingstype relleno;
+    getfillsettings(&relleno);
+    char trama[8];
+    getfillpattern(trama);
+    linesettingstype linea;
+    getlinesettings(&linea);
+    textsettingstype texto;
+    gettextsettings(&texto);
+    if (error[0])
+        Optar(0, "ERROR DE IMPRESION", "El listado no lleg\xA2 a la impresora:", causa, error,
+              guardado, (char*)0);
+    else
+        Optar(0, "ERROR DE IMPRESION", "El listado no lleg\xA2 a la impresora:", causa, guardado,
+              (char*)0);
+    settextstyle(texto.font, texto.direction, texto.charsize);
+    settextjustify(texto.horiz, texto.vert);
+    setlinestyle(linea.linestyle, linea.upattern, linea.thickness);
+    if (relleno.pattern == USER_FILL)
+        setfillpattern(trama, relleno.color);
+    else
+        setfillstyle(relleno.pattern, relleno.color);
+    setcolor(color);
 }

@@ -17,6 +17,8 @@ void BEEP(void);
 // cadenas terminadas en NUL, y al final un puntero nulo ((char*)0 o nullptr).
 // Devuelve 1 para ACEPTAR y 0 para CANCELAR (y siempre 0 para los avisos).
 int Optar(int optar, ...);
+// Si hay una caja de Optar en pantalla (un aviso puesto, o una pregunta esperando).
+bool CajaPuesta(void);
 
 // Iconos de 18x18 valores de color; el 3 es transparente.
 extern char led_off[18][18];

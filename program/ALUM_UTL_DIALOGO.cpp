@@ -99,6 +99,10 @@ int Optar(int optar, ...) {
     return resultado;
 }
 
+bool CajaPuesta(void) {
+    return Memoria == 1;
+}
+
 char far* PideClave(const char far* LineaVentana, const char far* Comprobante) {
     static char Clave[16];
     Clave[0] = 0;

@@ -31,8 +31,9 @@ struct Dispositivo {
 extern const Dispositivo* dispositivo_actual;
 void pon_dispositivo(const Dispositivo* d);
 
-// Punto comun de toda espera de entrada: termina el trabajo de impresora, vuelca la pantalla de
-// texto y llama a la espera del dispositivo.
+// Punto comun de toda espera de entrada: termina el trabajo de impresora (y, en la pantalla
+// grafica, deja que el programa cuente uno fallido), vuelca la pantalla de texto y llama a la
+// espera del dispositivo.
 void espera_entrada(void);
 
 // ---- Teclado (memoria de la BIOS de 15 teclas; se puede llenar desde otro hilo) ----
@@ -64,6 +65,12 @@ void tic_llama(void);
 void impresora_configura(const char* orden, bool en_bruto, bool pdf);
 void impresora_termina_trabajo(void); // cierra la orden en curso si lleva 500 ms sin bytes
 void impresora_espera_todo(void);     // al salir
+// Llama al aviso del programa si hay un trabajo fallido sin contar (en la pantalla grafica).
+void impresora_cuenta_fallos(void);
+
+// Sin ventana el tiempo es virtual: la capa espera a las ordenes que lanza hasta que acaban,
+// para que el resultado no dependa de lo rapida que sea la maquina.
+extern bool tiempo_virtual;
 
 // ---- Pantalla de texto: la salida estandar en UTF-8 ----
 void salida_texto_prepara(void);

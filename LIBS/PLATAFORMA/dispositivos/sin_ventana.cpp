@@ -141,6 +141,7 @@ void sin_ventana_usa(const std::vector<OrdenGuion>& ordenes, time_t inicio) {
     estado = Estado();
     estado.ordenes = ordenes;
     estado.inicio = inicio;
+    tiempo_virtual = true;
     pon_dispositivo(&sin_ventana);
 }
 

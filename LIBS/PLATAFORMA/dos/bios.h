@@ -64,3 +64,19 @@ int biosprint(int cmd, int abyte, int port);
 // Flujo de la impresora del DOS: bytes sin traducir, nunca se cierra.
 FILE* flujo_impresora(void);
 #define stdprn (flujo_impresora())
+
+// Un trabajo de impresion que no llego a la impresora: la orden acabo con un estado distinto de
+// 0 o por una senal, o dejo de leer antes del final. Sus bytes quedan en un fichero del
+// directorio de trabajo.
+struct FalloImpresion {
+    int estado;        // el estado de salida de la orden (-1: no se pudo lanzar)
+    int senal;         // la senal que la acabo, o 0
+    bool sin_leer;     // dejo de leer antes del final del trabajo
+    char error[81];    // la ultima linea de su salida de errores, en la pagina 850
+    char guardado[13]; // el fichero con los bytes del trabajo ("" si no se pudo guardar)
+};
+// Quien cuenta los fallos al usuario: la capa lo llama en una espera de entrada de la pantalla
+// grafica mientras quede alguno sin contar (nunca desde dentro de si mismo).
+void impresora_avisa_con(void (*aviso)(void));
+// Toma el fallo sin contar mas antiguo; false si no hay ninguno.
+bool impresora_fallo(FalloImpresion* fallo);

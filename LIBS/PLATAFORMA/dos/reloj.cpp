@@ -54,6 +54,7 @@ std::atomic<manejador_interrupcion> vectores[256];
 } // namespace
 
 const Dispositivo* dispositivo_actual = &en_memoria;
+bool tiempo_virtual = false;
 
 namespace {
 // initgraph pregunta aqui si hay donde mostrar; sin pantalla se dice por que antes de fallar.
@@ -73,6 +74,7 @@ void pon_dispositivo(const Dispositivo* d) {
 
 void espera_entrada(void) {
     impresora_termina_trabajo();
+    if (pantalla_modo == MODO_640X480) impresora_cuenta_fallos();
     sis_vacia_flujo(stdout);
     dispositivo_actual->espera();
 }

@@ -3,16 +3,22 @@
 // --printer-pdf); el PDF de un trabajo sale pagina a pagina. Un trabajo termina (se cierra la
 // entrada de la orden y se la espera) cuando el programa espera una entrada y lleva medio segundo
 // sin imprimir: un listado que mira el teclado entre linea y linea (para dejar que lo
-// interrumpan) sigue siendo un solo trabajo.
+// interrumpan) sigue siendo un solo trabajo. Un trabajo que no llega a la impresora (la orden
+// acaba mal, la matan o deja de leer antes del final) guarda sus bytes en un fichero del
+// directorio de trabajo y queda anotado, con la ultima linea de errores de la orden, para que el
+// programa lo cuente en su siguiente espera.
 #include "bios.h"
 #include "dispositivo.h"
 #include "documento_pdf.h"
 #include "dos_cp850.h"
+#include "dos_ficheros.h"
 #include "impresion.h"
 #include "sistema.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,109 +29,204 @@ constexpr int NO_LISTA = 0x28; // error de E/S y sin papel: el programa pregunta
 constexpr int64_t PAUSA_FIN_TRABAJO =
     500; // ms sin bytes, esperando entrada, que cierran el trabajo
 
+struct Trabajo {
+    Proceso proceso;             // la orden (id -1 si acabo o no se pudo lanzar)
+    bool escrito = false;        // ya recibio bytes
+    bool sin_leer = false;       // la orden dejo de tomar bytes antes del final
+    bool sin_orden = false;      // la orden no se pudo lanzar
+    DocumentoPdf* doc = nullptr; // su PDF, desde el primer byte
+    std::string enviado;         // lo que se dio a la orden, para guardarlo si no llega
+};
+
 struct Impresora {
     bool configurada = false;
     std::string orden;
     bool en_bruto = false;
     bool pdf = false;
-    Proceso trabajo;                 // trabajo en curso (id -1 sin trabajo)
-    DocumentoPdf* doc = nullptr;     // su PDF, desde el primer byte
-    bool tubo_roto = false;          // la orden dejo de leer el PDF
-    bool escrito = false;            // el trabajo ya recibio bytes
-    int64_t ultimo_byte = 0;         // milisegundos del dispositivo en la ultima escritura
-    std::vector<Proceso> pendientes; // trabajos cerrados que aun no habian terminado
+    Trabajo trabajo;                   // trabajo en curso (sin proceso ni bytes: ninguno)
+    int64_t ultimo_byte = 0;           // milisegundos del dispositivo en la ultima escritura
+    std::vector<Trabajo> pendientes;   // trabajos cerrados que aun no habian terminado
+    std::string errores;               // fichero temporal con la salida de errores de la orden
+    std::deque<FalloImpresion> fallos; // sin contar todavia al usuario
+    void (*aviso)(void) = nullptr;
+    bool avisando = false;
 };
 
 Impresora imp;
 
-void termina_pdf(void);
+bool hay_trabajo(void) {
+    return imp.trabajo.proceso.id >= 0 || imp.trabajo.escrito;
+}
+
+// La ultima linea no vacia de la salida de errores de la orden, en la pagina 850.
+std::string ultima_linea_de_errores(void) {
+    if (imp.errores.empty()) return "";
+    int fd = sis_abre(imp.errores, SIS_SOLO_LEER);
+    if (fd < 0) return "";
+    int64_t n = sis_longitud(fd);
+    int64_t desde = n > 4096 ? n - 4096 : 0;
+    std::string b(size_t(n > desde ? n - desde : 0), '\0');
+    if (!b.empty() && !sis_lee_en(fd, &b[0], b.size(), desde)) b.clear();
+    sis_cierra(fd);
+    while (!b.empty() && (b.back() == '\n' || b.back() == '\r' || b.back() == ' '))
+        b.pop_back();
+    size_t corte = b.find_last_of("\r\n");
+    std::string linea = corte == std::string::npos ? b : b.substr(corte + 1);
+    std::string cp850;
+    if (!utf8_a_cp850(linea, cp850)) {
+        cp850.clear();
+        for (unsigned char c : linea)
+            cp850 += c >= 32 && c < 127 ? char(c) : '?';
+    }
+    return cp850;
+}
+
+// Guarda los bytes de un trabajo en IMPR0001.TXT (IMPR0001.PDF en PDF, o el primer numero libre)
+// del directorio de trabajo; nunca encima de otro fichero ni a traves de un enlace. El nombre, o
+// "" si no se pudo.
+std::string guarda_trabajo(const std::string& bytes) {
+    for (int i = 1; i <= 9999; i++) {
+        char nombre[13];
+        snprintf(nombre, sizeof nombre, "IMPR%04d.%s", i, imp.pdf ? "PDF" : "TXT");
+        std::string ruta = dos_ruta(nombre, true);
+        if (sis_existe(ruta) || sis_es_enlace(ruta)) continue;
+        int fd = sis_abre(ruta, SIS_CREAR_NUEVO);
+        if (fd < 0) {
+            if (sis_existe(ruta) || sis_es_enlace(ruta)) continue;
+            return "";
+        }
+        bool bien = sis_escribe_todo(fd, bytes.data(), bytes.size()) && sis_sincroniza(fd);
+        bien = sis_cierra(fd) && bien;
+        if (!bien) {
+            sis_borra(ruta);
+            return "";
+        }
+        return nombre;
+    }
+    return "";
+}
+
+// Un trabajo ya acabado: si no llego a la impresora, se guardan sus bytes y se anota.
+void evalua(const Trabajo& t, const FinProceso& fin) {
+    if (!t.escrito) return;
+    bool mal = t.sin_orden || fin.por_senal || fin.estado != 0 || t.sin_leer;
+    if (!mal) return;
+    FalloImpresion f;
+    std::memset(&f, 0, sizeof f);
+    f.estado = t.sin_orden ? -1 : fin.estado;
+    f.senal = fin.por_senal ? fin.senal : 0;
+    f.sin_leer = t.sin_leer;
+    std::string linea = t.sin_orden ? "" : ultima_linea_de_errores();
+    std::snprintf(f.error, sizeof f.error, "%s", linea.c_str());
+    std::string guardado = guarda_trabajo(t.enviado);
+    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
+    imp.fallos.push_back(f);
+}
 
 void recoge_pendientes(void) {
     for (size_t i = 0; i < imp.pendientes.size();) {
         FinProceso fin;
-        if (sis_espera(imp.pendientes[i], 0, fin))
+        if (sis_espera(imp.pendientes[i].proceso, 0, fin)) {
+            evalua(imp.pendientes[i], fin);
             imp.pendientes.erase(imp.pendientes.begin() + long(i));
-        else
+        } else {
             i++;
+        }
     }
 }
 
-bool trabajo_vivo(void) {
-    if (imp.trabajo.id < 0) return false;
-    FinProceso fin;
-    if (!sis_espera(imp.trabajo, 0, fin)) return true;
-    // Murio sin que se lo pidieramos: se descarta el trabajo.
-    imp.tubo_roto = true;
-    termina_pdf();
-    sis_cierra_entrada(imp.trabajo);
-    imp.escrito = false;
-    return false;
+// Arranca la orden con una tuberia a su entrada, y sus errores al fichero temporal.
+bool arranca(void) {
+    imp.trabajo = Trabajo();
+    if (imp.errores.empty()) imp.errores = sis_crea_temporal("alumnos-impresora");
+    return sis_lanza(imp.orden, imp.errores, imp.trabajo.proceso);
 }
 
-// Arranca la orden con una tuberia a su entrada. Su salida va a la de errores para no mezclarse
-// con la pantalla de texto.
-bool arranca(void) {
-    if (!sis_lanza(imp.orden, "", imp.trabajo)) return false;
-    imp.escrito = false;
-    return true;
+// Lo que se da a la orden: se guarda tambien, y una orden que ya no toma bytes no los recibe (el
+// trabajo sigue hasta su final para guardarlo entero).
+void envia(const char* p, size_t n) {
+    Trabajo& t = imp.trabajo;
+    t.enviado.append(p, n);
+    if (t.proceso.entrada >= 0 && !t.sin_leer && !sis_escribe_todo(t.proceso.entrada, p, n))
+        t.sin_leer = true;
 }
 
 bool escribe_tubo(const unsigned char* p, size_t n, void*) {
-    if (imp.tubo_roto || !sis_escribe_todo(imp.trabajo.entrada, (const char*)p, n))
-        imp.tubo_roto = true;
-    return !imp.tubo_roto;
+    envia(reinterpret_cast<const char*>(p), n);
+    return true;
 }
 
 // Termina el PDF del trabajo, que sale entero por la tuberia antes de cerrarla.
 void termina_pdf(void) {
-    if (!imp.doc) return;
+    Trabajo& t = imp.trabajo;
+    if (!t.doc) return;
     long c = 0;
-    documento_cierra(imp.doc, &c);
-    imp.doc = nullptr;
+    documento_cierra(t.doc, &c);
+    t.doc = nullptr;
     tirada_sigue_en(c);
 }
 
+// Cierra la entrada de la orden y la espera. Antes, mientras la orden siga viva, se deja que lea
+// lo que tiene en la tuberia: si acaba sin leerlo, dejo de leer antes del final. Sin ventana las
+// esperas no tienen limite, para que el resultado no dependa de la maquina; con ella, una orden
+// que tarda se recoge mas tarde.
 void cierra_trabajo(bool matar) {
-    if (imp.trabajo.id < 0) return;
+    if (!hay_trabajo()) return;
     termina_pdf();
-    sis_cierra_entrada(imp.trabajo);
-    if (matar) sis_termina(imp.trabajo);
-    // Las ordenes de impresion terminan en seguida; una que no, se recoge mas tarde.
+    Trabajo& t = imp.trabajo;
+    int limite = tiempo_virtual ? -1 : 5000;
+    int64_t desde = sis_milisegundos();
+    if (!matar && t.proceso.id >= 0) {
+        while (sis_sin_leer(t.proceso) > 0 && !sis_ha_acabado(t.proceso) &&
+               (limite < 0 || sis_milisegundos() - desde < limite))
+            sis_duerme(1);
+        if (sis_sin_leer(t.proceso) > 0 && sis_ha_acabado(t.proceso)) t.sin_leer = true;
+    }
+    sis_cierra_entrada(t.proceso);
+    if (matar) sis_termina(t.proceso);
     FinProceso fin;
-    if (!sis_espera(imp.trabajo, 5000, fin)) imp.pendientes.push_back(imp.trabajo);
-    imp.trabajo = Proceso();
-    imp.escrito = false;
+    if (sis_espera(t.proceso, limite, fin))
+        evalua(t, fin);
+    else
+        imp.pendientes.push_back(t);
+    imp.trabajo = Trabajo();
+}
+
+// La orden del trabajo sigue viva. Una que acabo por su cuenta termina su trabajo (si ya tenia
+// bytes, no llego entero a la impresora).
+bool trabajo_vivo(void) {
+    if (imp.trabajo.proceso.id < 0) return false;
+    FinProceso fin;
+    if (!sis_espera(imp.trabajo.proceso, 0, fin)) return true;
+    termina_pdf();
+    if (sis_sin_leer(imp.trabajo.proceso) > 0) imp.trabajo.sin_leer = true;
+    sis_cierra_entrada(imp.trabajo.proceso);
+    evalua(imp.trabajo, fin);
+    imp.trabajo = Trabajo();
+    return false;
 }
 
 int64_t flujo_escribe(void*, const char* buf, size_t n) {
     if (!imp.configurada) return int64_t(n); // sin impresora: los bytes no van a ninguna parte
-    if (!trabajo_vivo() && !arranca()) return int64_t(n);
+    Trabajo& t = imp.trabajo;
+    if (!hay_trabajo() && !arranca()) t.sin_orden = true;
     if (imp.pdf) {
-        if (!imp.doc) {
+        if (!t.doc) {
             std::string motivo;
-            imp.tubo_roto = false;
-            imp.doc = documento_abre(ajustes_papel, tirada_en_curso(), tirada_celda(), escribe_tubo,
-                                     nullptr, motivo);
-            if (!imp.doc) {
+            t.doc = documento_abre(ajustes_papel, tirada_en_curso(), tirada_celda(), escribe_tubo,
+                                   nullptr, motivo);
+            if (!t.doc) {
                 fprintf(stderr, "alumnos: no se puede hacer el PDF: %s\n", motivo.c_str());
                 return int64_t(n);
             }
         }
-        documento_bytes(imp.doc, buf, n);
-        imp.escrito = true;
-        imp.ultimo_byte = dispositivo_actual->milisegundos();
-        // La orden murio: el trabajo se pierde, sin colgarse ni caerse.
-        if (imp.tubo_roto) cierra_trabajo(false);
-        return int64_t(n);
+        documento_bytes(t.doc, buf, n);
+    } else {
+        std::string bytes(buf, n);
+        if (!imp.en_bruto) bytes = cp850_a_utf8(bytes);
+        envia(bytes.data(), bytes.size());
     }
-    std::string bytes(buf, n);
-    if (!imp.en_bruto) bytes = cp850_a_utf8(bytes);
-    if (!sis_escribe_todo(imp.trabajo.entrada, bytes.data(), bytes.size())) {
-        // La orden murio: el trabajo se pierde, sin colgarse ni caerse.
-        cierra_trabajo(false);
-        return int64_t(n);
-    }
-    imp.escrito = true;
+    t.escrito = true;
     imp.ultimo_byte = dispositivo_actual->milisegundos();
     return int64_t(n);
 }
@@ -161,23 +262,48 @@ FILE* flujo_impresora(void) {
 void impresora_termina_trabajo(void) {
     // Lo que el programa escribio y aun espera en el flujo llega antes de mirar el trabajo.
     sis_vacia_flujo(flujo_impresora());
-    if (!imp.escrito) return;
+    recoge_pendientes();
+    if (!imp.trabajo.escrito) return;
     if (dispositivo_actual->milisegundos() - imp.ultimo_byte < PAUSA_FIN_TRABAJO) return;
     cierra_trabajo(false);
-    recoge_pendientes();
+}
+
+void impresora_cuenta_fallos(void) {
+    if (!imp.aviso || imp.avisando || imp.fallos.empty()) return;
+    imp.avisando = true;
+    imp.aviso();
+    imp.avisando = false;
+}
+
+void impresora_avisa_con(void (*aviso)(void)) {
+    imp.aviso = aviso;
+}
+
+bool impresora_fallo(FalloImpresion* fallo) {
+    if (imp.fallos.empty()) return false;
+    if (fallo) *fallo = imp.fallos.front();
+    imp.fallos.pop_front();
+    return true;
 }
 
 void impresora_espera_todo(void) {
     sis_vacia_flujo(flujo_impresora());
-    if (imp.trabajo.id >= 0) {
+    if (hay_trabajo()) {
         // Un trabajo abierto sin bytes (se miro el estado y no se imprimio) no se manda.
-        cierra_trabajo(!imp.escrito);
+        cierra_trabajo(!imp.trabajo.escrito);
     }
-    for (Proceso& p : imp.pendientes) {
+    for (Trabajo& t : imp.pendientes) {
         FinProceso fin;
-        sis_espera(p, 2000, fin);
+        if (sis_espera(t.proceso, 2000, fin)) evalua(t, fin);
     }
     imp.pendientes.clear();
+    // Ya no habra otra espera: lo que no se conto se dice en la salida de errores.
+    FalloImpresion f;
+    while (impresora_fallo(&f))
+        fprintf(stderr, "alumnos: un listado no lleg\u00f3 a la impresora%s%s\n",
+                f.guardado[0] ? "; est\u00e1 en " : "", f.guardado);
+    if (!imp.errores.empty()) sis_borra(imp.errores);
+    imp.errores.clear();
 }
 
 int biosprint(int cmd, int abyte, int port) {
@@ -187,10 +313,13 @@ int biosprint(int cmd, int abyte, int port) {
         fwrite(&c, 1, 1, flujo_impresora());
     }
     if (trabajo_vivo()) return LISTA;
+    // Un trabajo cuya orden no se pudo lanzar acaba aqui, antes de probar otra vez.
+    if (hay_trabajo()) cierra_trabajo(false);
     if (!arranca()) return NO_LISTA;
     // Una orden que no puede ejecutarse (no existe, falla al empezar) muere en seguida.
     FinProceso fin;
-    if (!sis_espera(imp.trabajo, 100, fin)) return LISTA;
-    sis_cierra_entrada(imp.trabajo);
+    if (!sis_espera(imp.trabajo.proceso, 100, fin)) return LISTA;
+    sis_cierra_entrada(imp.trabajo.proceso);
+    imp.trabajo = Trabajo();
     return (!fin.por_senal && fin.estado == 0) ? LISTA : NO_LISTA;
 }

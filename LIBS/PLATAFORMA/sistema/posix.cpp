@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -333,6 +334,17 @@ std::string sis_entorno(const char* nombre) {
     return v ? v : "";
 }
 
+std::string sis_crea_temporal(const char* prefijo) {
+    const char* dir = getenv("TMPDIR");
+    std::string plantilla = std::string(dir && *dir ? dir : "/tmp") + "/" + prefijo + "-XXXXXX";
+    std::vector<char> b(plantilla.begin(), plantilla.end());
+    b.push_back(0);
+    int fd = mkstemp(b.data());
+    if (fd < 0) return "";
+    close(fd);
+    return b.data();
+}
+
 // ---- Disco ----
 
 bool sis_espacio(const std::string& ruta, int64_t& libres, int64_t& total) {
@@ -445,6 +457,21 @@ void sis_cierra_entrada(Proceso& p) {
     p.entrada = -1;
 }
 
+int64_t sis_sin_leer(const Proceso& p) {
+    // En Linux una tuberia dice por cualquiera de sus extremos cuanto tiene dentro.
+    int n = 0;
+    if (p.entrada < 0 || ioctl(p.entrada, FIONREAD, &n) != 0) return -1;
+    return n;
+}
+
+bool sis_ha_acabado(const Proceso& p) {
+    if (p.id < 0) return true;
+    siginfo_t info;
+    std::memset(&info, 0, sizeof info);
+    if (waitid(P_PID, id_t(p.id), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != EINTR;
+    return info.si_pid != 0;
+}
+
 bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
     fin = FinProceso();
     if (p.id < 0) return true;
@@ -466,7 +493,7 @@ bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
             p.id = -1;
             return true;
         }
-        if (std::chrono::steady_clock::now() >= limite) return false;
+        if (ms >= 0 && std::chrono::steady_clock::now() >= limite) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

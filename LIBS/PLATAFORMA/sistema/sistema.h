@@ -122,6 +122,9 @@ std::string sis_directorio_datos(void);
 std::string sis_directorio_configuracion(void);
 std::string sis_directorio_ejecutable(void);
 std::string sis_entorno(const char* nombre); // "" si no esta
+// Un fichero nuevo y vacio, solo del usuario, en el directorio temporal del sistema: su ruta, o
+// "" si no se pudo crear. Quien lo pide lo borra.
+std::string sis_crea_temporal(const char* prefijo);
 
 // ---- Disco ----
 
@@ -156,8 +159,12 @@ struct FinProceso {
 };
 bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p);
 void sis_cierra_entrada(Proceso& p);
-// Espera a que acabe como mucho ms milisegundos (0: solo mira). true si acabo (p.id pasa a -1);
-// uno que ya no se puede esperar cuenta como acabado bien.
+// Bytes escritos en su entrada que la orden aun no ha leido (-1 si no se sabe).
+int64_t sis_sin_leer(const Proceso& p);
+// Si ya acabo, sin recogerlo: la espera sigue dando su estado.
+bool sis_ha_acabado(const Proceso& p);
+// Espera a que acabe como mucho ms milisegundos (0: solo mira; menos de 0: sin limite). true si
+// acabo (p.id pasa a -1); uno que ya no se puede esperar cuenta como acabado bien.
 bool sis_espera(Proceso& p, int ms, FinProceso& fin);
 void sis_termina(const Proceso& p); // le pide que acabe
 // Nombre de una orden que esta en el PATH.

@@ -236,6 +236,8 @@ TEST(SistemaRutas, InfoListaYCambiosDeNombre) {
     EXPECT_TRUE(sis_es_directorio(t / "d"));
     EXPECT_FALSE(sis_es_directorio(t / "d/uno"));
     EXPECT_TRUE(sis_existe(t / "d/enlace"));
+    EXPECT_TRUE(sis_es_enlace(t / "d/enlace"));
+    EXPECT_FALSE(sis_es_enlace(t / "d/uno"));
 
     EXPECT_TRUE(sis_mismo_fichero(t / "d/enlace", t / "d/../d/uno"));
     EXPECT_FALSE(sis_mismo_fichero(t / "d/uno", t / "d/.oculto"));
@@ -252,6 +254,9 @@ TEST(SistemaRutas, InfoListaYCambiosDeNombre) {
 
     EXPECT_TRUE(sis_renombra(t / "d/uno", t / "d/dos"));
     EXPECT_FALSE(sis_existe(t / "d/uno"));
+    // El enlace queda roto: no lleva a nada, pero sigue ahi.
+    EXPECT_FALSE(sis_existe(t / "d/enlace"));
+    EXPECT_TRUE(sis_es_enlace(t / "d/enlace"));
     EXPECT_TRUE(sis_borra(t / "d/dos"));
     EXPECT_FALSE(sis_borra(t / "d/dos"));
     EXPECT_EQ(errno, ENOENT);
@@ -411,6 +416,46 @@ TEST(SistemaProcesos, UnaOrdenQueDejaDeLeerDaUnErrorDeEscritura) {
     FinProceso fin;
     ASSERT_TRUE(sis_espera(p, 10000, fin));
     EXPECT_EQ(fin.estado, 0);
+}
+
+TEST(SistemaProcesos, LoQueLaOrdenNoLeyoSeCuentaYAcabarNoLaRecoge) {
+    struct Caso {
+        const char* orden;
+        int64_t sin_leer; // lo que queda en la tuberia cuando acaba
+        int estado;
+    } casos[] = {
+        {"cat >/dev/null; exit 3", 0, 3},
+        {"sleep 0.1", 100, 0},
+        {"dd bs=30 count=1 of=/dev/null 2>/dev/null", 70, 0}, // una sola lectura
+    };
+    for (const Caso& c : casos) {
+        Proceso p;
+        ASSERT_TRUE(sis_lanza(c.orden, "", p)) << c.orden;
+        ASSERT_TRUE(sis_escribe_todo(p.entrada, std::string(100, 'x').data(), 100));
+        // Hasta que lo ha leido todo o ha acabado; cat acaba cuando se le cierra la entrada.
+        while (!sis_ha_acabado(p) && sis_sin_leer(p) != 0)
+            sis_duerme(1);
+        if (c.sin_leer == 0) sis_cierra_entrada(p);
+        FinProceso fin;
+        EXPECT_TRUE(sis_espera(p, -1, fin)) << c.orden;
+        EXPECT_EQ(fin.estado, c.estado) << c.orden;
+        if (c.sin_leer > 0) {
+            EXPECT_TRUE(sis_ha_acabado(p));
+            EXPECT_EQ(sis_sin_leer(p), c.sin_leer) << c.orden;
+        }
+        sis_cierra_entrada(p);
+        EXPECT_EQ(sis_sin_leer(p), -1);
+    }
+    // Un temporal nuevo cada vez, vacio y solo del usuario.
+    std::string a = sis_crea_temporal("alumnos-prueba"), b = sis_crea_temporal("alumnos-prueba");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    InfoFichero info;
+    ASSERT_TRUE(sis_info(a, info));
+    EXPECT_TRUE(info.normal);
+    EXPECT_EQ(info.longitud, 0);
+    EXPECT_TRUE(sis_permite(a, true, true));
+    EXPECT_TRUE(sis_borra(a) && sis_borra(b));
 }
 
 TEST(SistemaProcesos, EsperaConLimiteYTermina) {

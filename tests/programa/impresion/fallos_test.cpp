@@ -31,11 +31,12 @@ struct FallosImpresora : ::testing::Test {
     }
     // La lista de nombres desde el menu con la orden dada, y una captura pasado el medio segundo
     // que cierra el trabajo; Intro cierra el aviso.
-    escenario::Resultado Lista(const std::string& orden, bool aviso = true) {
+    escenario::Resultado Lista(const std::string& orden, bool aviso = true,
+                               const std::string& extra = "") {
         return escenario::ejecuta(dir,
                                   std::string("key L\nkey 1\nwait 600\nshot aviso.png\n") +
                                       (aviso ? "key Enter\n" : "") + "wait 1\nwait 1\nkey S\n",
-                                  "--printer '" + orden + "'");
+                                  "--printer '" + orden + "' " + extra);
     }
 };
 
@@ -101,6 +102,14 @@ TEST_F(FallosImpresora, AlSalirSeDiceEnLaSalidaDeErrores) {
               r.errores.find("un listado no lleg\u00f3 a la impresora; est\u00e1 en IMPR0001.TXT"))
         << r.errores;
     EXPECT_EQ(0u, escenario::lee_fichero(dir / "IMPR0001.TXT").find("Nombre y Apellidos"));
+}
+
+TEST_F(FallosImpresora, EnPdfSeGuardaElPdf) {
+    auto r = Lista("cat >/dev/null; exit 2", true, "--printer-pdf");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    EXPECT_TRUE(HayAviso(dir / "aviso.png"));
+    EXPECT_EQ(0u, escenario::lee_fichero(dir / "IMPR0001.PDF").find("%PDF"));
+    EXPECT_FALSE(escenario::existe(dir / "IMPR0001.TXT"));
 }
 
 } // namespace

@@ -135,6 +135,8 @@ TEST(FicheroDeImpresion, LosDelProgramaYLosDirectoriosSeRechazanSinTocarNada) {
         {"   ", "un nombre en blanco"},
         {"ajeno.txt", "un enlace que lleva fuera"},
         {"afuera\\lista.txt", "un directorio enlazado fuera"},
+        {"ajeno.pdf", "un pdf enlazado fuera"},
+        {"carpeta.PDF", "un directorio que se llama como un pdf"},
     };
     bool guardada = false;
     for (const Rechazo& c : casos) {
@@ -146,6 +148,8 @@ TEST(FicheroDeImpresion, LosDelProgramaYLosDirectoriosSeRechazanSinTocarNada) {
         ASSERT_EQ(0, link((dir / "datos/alum.dbf").c_str(), (dir / "copia.dbf").c_str()));
         ASSERT_EQ(0, symlink((fuera / "ajeno.txt").c_str(), (dir / "ajeno.txt").c_str()));
         ASSERT_EQ(0, symlink(fuera.ruta.c_str(), (dir / "afuera").c_str()));
+        ASSERT_EQ(0, symlink((fuera / "ajeno.pdf").c_str(), (dir / "ajeno.pdf").c_str()));
+        escenario::DirTemporal::mkdir_p(dir / "carpeta.pdf");
         const std::string registro = escenario::lee_fichero(dir / "datos/alum.dbf");
         const std::string config = escenario::lee_fichero(dir / "datos/config.cfg");
         const std::set<std::string> antes = Contenido(dir.ruta);
@@ -156,6 +160,7 @@ TEST(FicheroDeImpresion, LosDelProgramaYLosDirectoriosSeRechazanSinTocarNada) {
         EXPECT_EQ(config, escenario::lee_fichero(dir / "datos/config.cfg"));
         EXPECT_EQ(antes, Contenido(dir.ruta));
         EXPECT_EQ("ajeno", escenario::lee_fichero(fuera / "ajeno.txt"));
+        EXPECT_FALSE(escenario::existe(fuera / "ajeno.pdf"));
         EXPECT_TRUE(HayAviso(dir / "aviso.png"));
         if (!guardada) {
             escenario::guarda_captura(dir / "aviso.png", "impresion_fichero_del_programa.png");
@@ -196,6 +201,7 @@ TEST(FicheroDeImpresion, OtroFicheroDeDatosValeYLosDispositivosSonLaImpresora) {
         const char* fichero; // "" si la lista va a la impresora
     } casos[] = {
         {"datos\\lista.txt", "datos/lista.txt"},
+        {"datos\\lista.pdf", "datos/lista.pdf"},
         {"DATOS\\alum.txt", "datos/alum.txt"},
         {"PRN", ""},
         {"prn:", ""},
@@ -216,7 +222,10 @@ TEST(FicheroDeImpresion, OtroFicheroDeDatosValeYLosDispositivosSonLaImpresora) {
         EXPECT_EQ(0, r.estado) << r.errores;
         EXPECT_FALSE(HayAviso(dir / "despues.png"));
         if (*c.fichero) {
-            EXPECT_EQ(0u, escenario::lee_fichero(dir / c.fichero).find("Nombre y Apellidos"));
+            bool pdf = std::strstr(c.fichero, ".pdf") != nullptr;
+            EXPECT_EQ(
+                0u,
+                escenario::lee_fichero(dir / c.fichero).find(pdf ? "%PDF" : "Nombre y Apellidos"));
             EXPECT_FALSE(escenario::existe(impreso));
         } else {
             EXPECT_EQ(0u, escenario::lee_fichero(impreso).find("Nombre y Apellidos"));

@@ -534,6 +534,11 @@ bool sis_mismo_fichero(const std::string& a, const std::string& b) {
            da.nFileIndexHigh == db.nFileIndexHigh && da.nFileIndexLow == db.nFileIndexLow;
 }
 
+bool sis_es_enlace(const std::string& ruta) {
+    DWORD a = GetFileAttributesW(ancho(ruta).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // ---- Directorios ----
 
 bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres) {
@@ -662,6 +667,15 @@ std::string sis_directorio_ejecutable(void) {
 std::string sis_entorno(const char* nombre) {
     const wchar_t* v = _wgetenv(ancho(nombre).c_str());
     return v ? utf8(v, wcslen(v)) : "";
+}
+
+std::string sis_crea_temporal(const char* prefijo) {
+    wchar_t dir[MAX_PATH + 1], nombre[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, dir);
+    if (n == 0 || n > MAX_PATH) return "";
+    // Crea el fichero vacio con un nombre unico.
+    if (GetTempFileNameW(dir, ancho(prefijo).substr(0, 3).c_str(), 0, nombre) == 0) return "";
+    return ruta_nuestra(nombre);
 }
 
 // ---- Disco ----
@@ -805,11 +819,21 @@ void sis_cierra_entrada(Proceso& p) {
     p.entrada = -1;
 }
 
+int64_t sis_sin_leer(const Proceso&) {
+    // El extremo que escribe de una tuberia anonima no deja mirar lo que tiene dentro.
+    return -1;
+}
+
+bool sis_ha_acabado(const Proceso& p) {
+    if (p.id < 0) return true;
+    return WaitForSingleObject(reinterpret_cast<HANDLE>(intptr_t(p.id)), 0) != WAIT_TIMEOUT;
+}
+
 bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
     fin = FinProceso();
     if (p.id < 0) return true;
     HANDLE h = reinterpret_cast<HANDLE>(intptr_t(p.id));
-    DWORD r = WaitForSingleObject(h, DWORD(ms < 0 ? 0 : ms));
+    DWORD r = WaitForSingleObject(h, ms < 0 ? INFINITE : DWORD(ms));
     if (r == WAIT_TIMEOUT) return false;
     DWORD estado = 0;
     if (r == WAIT_OBJECT_0 && GetExitCodeProcess(h, &estado)) fin.estado = int(estado);

@@ -11,10 +11,11 @@
 namespace {
 
 // Los ficheros que el programa guarda o lee (ademas de las fuentes que nombra la
-// configuracion): un listado escrito encima los destruiria.
+// configuracion), y el cerrojo de datos\: un listado escrito encima los destruiria.
 const char* const FicherosPrograma[] = {
-    "datos\\alum.dbf", "datos\\config.cfg", "datos\\themes.cfg", "systm\\alumMP.img",
-    "systm\\alum.img", "systm\\alum.pcx",   "SYSTM\\alumc.PCX",  "fonts\\vent_msg.fnt",
+    "datos\\alum.dbf",   "datos\\config.cfg",   "datos\\themes.cfg",
+    "systm\\alumMP.img", "systm\\alum.img",     "systm\\alum.pcx",
+    "SYSTM\\alumc.PCX",  "fonts\\vent_msg.fnt", "datos\\" DOS_FICHERO_CERROJO,
 };
 
 bool EnBlanco(const char* s) {

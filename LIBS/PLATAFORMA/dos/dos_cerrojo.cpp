@@ -6,5 +6,5 @@ ResultadoCerrojo dos_cerrojo_datos(const std::string& directorio, Cerrojo& c, in
     dueno = -1;
     std::string real = sis_ruta_real(directorio);
     if (real.empty()) return CERROJO_FALLO;
-    return sis_toma_cerrojo(real + "/.cerrojo", c, dueno);
+    return sis_toma_cerrojo(real + "/" DOS_FICHERO_CERROJO, c, dueno);
 }

@@ -83,3 +83,5 @@ int64_t dos_espacio_libre(void);
 // alumnos-datos lo encuentran ocupado lleguen por la ruta que lleguen. Lo suelta el sistema
 // cuando el proceso acaba, de cualquier modo. dueno: el proceso que lo tiene, o -1.
 ResultadoCerrojo dos_cerrojo_datos(const std::string& directorio, Cerrojo& c, int& dueno);
+// El fichero del cerrojo dentro de ese directorio (nadie debe escribir en el).
+#define DOS_FICHERO_CERROJO ".cerrojo"

@@ -33,11 +33,11 @@ void EscribeConfig(const escenario::DirTemporal& dir, const std::string& fichero
     b.CerrarReg();
 }
 
-// Lo que hay bajo un directorio (rutas relativas), sin los ficheros de la prueba.
+// Lo que hay bajo un directorio (rutas relativas), sin los ficheros de la prueba ni el cerrojo.
 std::set<std::string> Contenido(const std::string& dir) {
     std::string orden = "cd '" + dir +
                         "' && find . -mindepth 1 ! -name guion.txt ! -name salida.txt ! -name "
-                        "errores.txt ! -name '*.png'";
+                        "errores.txt ! -name '*.png' ! -name .cerrojo";
     std::set<std::string> r;
     if (FILE* p = popen(orden.c_str(), "r")) {
         char linea[512];
@@ -127,6 +127,7 @@ TEST(FicheroDeImpresion, LosDelProgramaYLosDirectoriosSeRechazanSinTocarNada) {
         {"systm\\alumc.pcx", "la imagen de los creditos"},
         {"fonts\\vent_msg.fnt", "la fuente del mensaje"},
         {"fonts\\prot_ptl.fnt", "la fuente del protector"},
+        {"datos\\.CERROJO", "el cerrojo de datos"},
         {"copia.dbf", "un enlace duro al registro"},
         {"registro", "un enlace simbolico al registro"},
         {"datos", "un directorio"},

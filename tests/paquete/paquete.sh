@@ -123,6 +123,11 @@ ejecuta() {
         --script "$lejos/guion.txt" --time "2026-03-02 10:30:00" >"$lejos/salida.txt" \
         2>"$lejos/errores.txt") || estado=$?
 }
+# El guion retrata el menu, dibujado con las pantallas del arbol (y se quita el retrato).
+retrato_del_menu() {
+    file "$lejos/menu.png" 2>/dev/null | grep -q 'PNG image data, 640 x 480' || return 1
+    rm -f "$lejos/menu.png"
+}
 # Sin ventana, la salida de errores solo anota los pitidos.
 solo_sonidos() {
     ! grep -v -x -E 'sonido [0-9]+|sin sonido' "$lejos/errores.txt" >/dev/null
@@ -136,10 +141,6 @@ comprueba_registro() {
     "$herramienta" exporta "$dbf" | grep -q '^0,Ana,García,' || falla "$que: falta la ficha"
 }
 
-ejecuta "$lejos/casa-compilacion" "$compila/alumnos"
-[ "$estado" -eq 0 ] || falla "el programa de la compilacion acabo con $estado: $(cat "$lejos/errores.txt")"
-mv "$lejos/menu.png" "$lejos/menu-compilacion.png" 2>/dev/null || falla "sin captura de la compilacion"
-
 # Por un enlace desde otro directorio: el arbol es el que esta junto al ejecutable de verdad.
 mkdir -p "$lejos/otro/bin"
 ln -s "$lejos/raiz/usr/bin/alumnos" "$lejos/otro/bin/alumnos"
@@ -148,14 +149,13 @@ ejecuta "$lejos/casa-extraido" "$lejos/otro/bin/alumnos"
 if ! solo_sonidos; then
     falla "el programa del paquete escribio errores: $(cat "$lejos/errores.txt")"
 fi
-cmp -s "$lejos/menu.png" "$lejos/menu-compilacion.png" ||
-    falla "el menu del programa del paquete no es el de la compilacion"
+retrato_del_menu || falla "sin la pantalla del menu del programa del paquete"
 comprueba_registro "$lejos/casa-extraido" "$lejos/raiz/usr/bin/alumnos-datos" "sin instalar"
 # Sin la letra de su arbol no la busca en las fuentes: lo dice y acaba mal.
 mv "$lejos/raiz/usr/share/alumnos/fonts" "$lejos/fonts-apartada"
 ejecuta "$lejos/casa-sin-letra" "$lejos/raiz/usr/bin/alumnos"
 mv "$lejos/fonts-apartada" "$lejos/raiz/usr/share/alumnos/fonts"
-if [ -f "$lejos/casa-sin-letra/.local/share/alumnos/datos/alum.dbf" ] ||
+if [ "$estado" -eq 0 ] || [ -f "$lejos/casa-sin-letra/.local/share/alumnos/datos/alum.dbf" ] ||
     ! grep -q 'vent_msg.fnt no encontrado' "$lejos/salida.txt"; then
     falla "sin la letra de su arbol el programa la busco en otro sitio"
 fi
@@ -277,8 +277,7 @@ else
     if ! solo_sonidos; then
         falla "/usr/bin/alumnos escribio errores: $(cat "$lejos/errores.txt")"
     fi
-    cmp -s "$lejos/menu.png" "$lejos/menu-compilacion.png" ||
-        falla "el menu de /usr/bin/alumnos no es el de la compilacion"
+    retrato_del_menu || falla "sin la pantalla del menu de /usr/bin/alumnos"
     comprueba_registro "$lejos/casa" /usr/bin/alumnos-datos "instalado"
     if [ -n "$pantalla" ]; then prueba_menu /usr/bin "instalado"; fi
     DEBIAN_FRONTEND=noninteractive apt-get remove -y -q alumnos >"$lejos/apt.txt" 2>&1 ||

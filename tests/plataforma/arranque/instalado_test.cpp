@@ -52,7 +52,7 @@ TEST(Instalado, EncuentraSuArbolJuntoAlEjecutable) {
     // Sin la letra en su arbol no la busca en las fuentes: lo dice y no llega a trabajar.
     std::string aparta = "mv '" + d.ruta + "/prefijo/share/alumnos/fonts' '" + d.ruta + "/fonts'";
     ASSERT_EQ(0, std::system(aparta.c_str()));
-    EjecutaInstalado(d, d / "otra");
+    EXPECT_EQ(10, EjecutaInstalado(d, d / "otra"));
     EXPECT_NE(std::string::npos, lee_fichero(d / "salida.txt").find("vent_msg.fnt no encontrado"));
     EXPECT_FALSE(escenario::existe(d / "otra/.local/share/alumnos/datos/alum.dbf"));
 }

@@ -15,7 +15,7 @@ namespace {
 const char* const FicherosPrograma[] = {
     "datos\\alum.dbf",   "datos\\config.cfg",   "datos\\themes.cfg",
     "systm\\alumMP.img", "systm\\alum.img",     "systm\\alum.pcx",
-    "SYSTM\\alumc.PCX",  "fonts\\vent_msg.fnt", "datos\\" DOS_FICHERO_CERROJO,
+    "SYSTM\\alumc.PCX",  "fonts\\vent_msg.fnt", ("datos\\" DOS_FICHERO_CERROJO),
 };
 
 bool EnBlanco(const char* s) {

@@ -1,6 +1,8 @@
 // Rendimiento del motor de ficheros de registros con 100.000 registros de 1.337 bytes:
-// lectura por posicion, anadir al final, insertar y borrar en la posicion 0, ordenar por un
-// nombre y compactar tras borrar uno de cada dos.
+// lectura por posicion, anadir al final, escribir una ficha, insertar y borrar en la posicion 0,
+// ordenar por un nombre y compactar tras borrar uno de cada dos. Las que escriben se miden con
+// su paso al disco (con_disco, como trabaja el motor) y sin el (sin_disco: lo que cuesta solo lo
+// demas), sobre el sistema de ficheros del directorio de compilacion.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "BDatos.h"
+#include "BDatos_es.h"
 #include "dos_ficheros.h"
 
 namespace {
@@ -24,8 +27,13 @@ const long N = 100000;
 std::string& directorio() {
     static std::string d;
     if (d.empty()) {
-        char plantilla[] = "/tmp/bdatos-medida-XXXXXX";
-        d = mkdtemp(plantilla);
+#ifdef ALUMNOS_BENCH_DIR
+        std::string base = ALUMNOS_BENCH_DIR;
+#else
+        std::string base = "/tmp";
+#endif
+        std::string plantilla = base + "/bdatos-medida-XXXXXX";
+        d = mkdtemp(&plantilla[0]);
         mkdir((d + "/datos").c_str(), 0755);
         dos_pon_directorios(d, "");
         std::atexit([] {
@@ -85,12 +93,22 @@ void crea_fichero(const std::string& nombre, long n, bool con_libres) {
     fclose(f);
 }
 
+// La copia llega al disco antes de medir: si no, el primer paso al disco de una operacion
+// llevaria tambien la copia entera.
 void copia(const std::string& de, const std::string& a) {
-    std::string orden =
-        "cp '" + directorio() + "/datos/" + de + "' '" + directorio() + "/datos/" + a + "'";
+    std::string orden = "cp '" + directorio() + "/datos/" + de + "' '" + directorio() + "/datos/" +
+                        a + "' && sync '" + directorio() + "/datos/" + a + "'";
     if (std::system(orden.c_str())) {
     }
 }
+
+// Mientras vive, con o sin el paso al disco de cada operacion.
+struct PasoAlDisco {
+    explicit PasoAlDisco(bool si) {
+        if (!si) bd_acceso.sincroniza = [](int) { return true; };
+    }
+    ~PasoAlDisco() { bd_acceso = bd_acceso_sistema; }
+};
 
 // Cada fichero de partida se escribe una vez y se copia para cada medida.
 std::string plantilla(long n, bool con_libres) {
@@ -125,18 +143,37 @@ void BM_LeeRegPorPosicion(benchmark::State& estado) {
 }
 BENCHMARK(BM_LeeRegPorPosicion);
 
-void BM_AnadeAlFinal(benchmark::State& estado) {
+void BM_AnadeAlFinal(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "anade.dbf");
+    PasoAlDisco paso(al_disco);
     BDatos bd;
     bd.AbrirReg(ruta_dos("anade.dbf").c_str(), S);
     std::vector<char> r(S, 'x');
     for (auto _ : estado)
         if (bd.InsReg(r.data(), bd.Registros() - 1, 1)) estado.SkipWithError("InsReg");
 }
-BENCHMARK(BM_AnadeAlFinal);
+BENCHMARK_CAPTURE(BM_AnadeAlFinal, con_disco, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnadeAlFinal, sin_disco, false);
 
-void BM_InsertaEnCero(benchmark::State& estado) {
+// El Intro de un campo de la ficha: la ficha entera sobre su hueco.
+void BM_EscribeReg(benchmark::State& estado, bool al_disco) {
+    copia(plantilla(N, false), "escribe.dbf");
+    PasoAlDisco paso(al_disco);
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("escribe.dbf").c_str(), S);
+    std::vector<char> r(S, 'x');
+    std::mt19937 azar(2);
+    for (auto _ : estado) {
+        r[0] = (char)('A' + azar() % 26);
+        if (bd.EscribeReg(r.data(), (long)(azar() % N))) estado.SkipWithError("EscribeReg");
+    }
+}
+BENCHMARK_CAPTURE(BM_EscribeReg, con_disco, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EscribeReg, sin_disco, false);
+
+void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "inserta.dbf");
+    PasoAlDisco paso(al_disco);
     BDatos bd;
     bd.AbrirReg(ruta_dos("inserta.dbf").c_str(), S);
     std::vector<char> r(S, 'x');
@@ -147,10 +184,12 @@ void BM_InsertaEnCero(benchmark::State& estado) {
         estado.ResumeTiming();
     }
 }
-BENCHMARK(BM_InsertaEnCero)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertaEnCero, con_disco, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertaEnCero, sin_disco, false)->Unit(benchmark::kMillisecond);
 
-void BM_BorraEnCero(benchmark::State& estado) {
+void BM_BorraEnCero(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "borra.dbf");
+    PasoAlDisco paso(al_disco);
     BDatos bd;
     bd.AbrirReg(ruta_dos("borra.dbf").c_str(), S);
     std::vector<char> r(S, 'x');
@@ -161,10 +200,12 @@ void BM_BorraEnCero(benchmark::State& estado) {
         estado.ResumeTiming();
     }
 }
-BENCHMARK(BM_BorraEnCero)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BorraEnCero, con_disco, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BorraEnCero, sin_disco, false)->Unit(benchmark::kMillisecond);
 
-void BM_SortRegPorNombre(benchmark::State& estado) {
+void BM_SortRegPorNombre(benchmark::State& estado, bool al_disco) {
     long n = estado.range(0);
+    PasoAlDisco paso(al_disco);
     for (auto _ : estado) {
         estado.PauseTiming();
         copia(plantilla(n, false), "ordena.dbf");
@@ -174,9 +215,17 @@ void BM_SortRegPorNombre(benchmark::State& estado) {
         if (bd.SortReg(compara_nombre)) estado.SkipWithError("SortReg");
     }
 }
-BENCHMARK(BM_SortRegPorNombre)->Arg(10000)->Arg(N)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortRegPorNombre, con_disco, true)
+    ->Arg(10000)
+    ->Arg(N)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortRegPorNombre, sin_disco, false)
+    ->Arg(10000)
+    ->Arg(N)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ShortRegTrasBorrarUnoDeCadaDos(benchmark::State& estado) {
+void BM_ShortRegTrasBorrarUnoDeCadaDos(benchmark::State& estado, bool al_disco) {
+    PasoAlDisco paso(al_disco);
     for (auto _ : estado) {
         estado.PauseTiming();
         copia(plantilla(N, true), "compacta.dbf");
@@ -186,7 +235,10 @@ void BM_ShortRegTrasBorrarUnoDeCadaDos(benchmark::State& estado) {
         if (bd.ShortReg()) estado.SkipWithError("ShortReg");
     }
 }
-BENCHMARK(BM_ShortRegTrasBorrarUnoDeCadaDos)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShortRegTrasBorrarUnoDeCadaDos, con_disco, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShortRegTrasBorrarUnoDeCadaDos, sin_disco, false)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

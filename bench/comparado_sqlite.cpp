@@ -4,8 +4,10 @@
 // cada uno y la razon SQLite / BDatos (mayor que 1: el motor es mas rapido).
 //
 // Igualdad de condiciones: cada operacion deja sus bytes en el sistema operativo antes de
-// volver (el motor vacia su flujo; SQLite en modo autocommit con synchronous=OFF), y las
-// posiciones son logicas en los dos: en SQLite una columna pos indexada que se renumera.
+// volver, sin llevarlos al disco (el motor con su tabla de acceso sin el fdatasync de cada
+// operacion; SQLite en modo autocommit con synchronous=OFF): se mide el trabajo de cada uno, y
+// lo que cuesta el paso al disco del motor lo mide bench_bdatos. Las posiciones son logicas en
+// los dos: en SQLite una columna pos indexada que se renumera.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 
 #include "ALUM_GST.h"
 #include "BDatos.h"
+#include "BDatos_es.h"
 #include "dos_ficheros.h"
 
 namespace {
@@ -74,6 +77,7 @@ int main() {
     const long LECTURAS = 100000, BORRADOS = 20;
 
     // ---- BDatos ----
+    bd_acceso.sincroniza = [](int) { return true; };
     BDatos b;
     if (b.AbrirReg("datos\\alum.dbf", sizeof(AntiguosAlumnos))) return 1;
     auto t0 = reloj::now();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BDatos.h"
+#include "BDatos_es.h"
 #include "comun_fuzz.h"
 
 static int compara_bytes(const void* a, const void* b) {
@@ -11,6 +12,10 @@ static int compara_bytes(const void* a, const void* b) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
+    // Sin el paso al disco de cada operacion: no cambia nada de lo que se lee y haria lentisima
+    // cada ejecucion.
+    bd_acceso.sincroniza = [](int) { return true; };
+    bd_acceso.sincroniza_directorio = [](const char*) { return true; };
     if (n < 3) return 0;
     size_t largo = size_t(d[0]) | (size_t(d[1]) << 8);
     if (largo > n - 2) largo = n - 2;

@@ -5,10 +5,9 @@
 // demas), sobre el sistema de ficheros del directorio de compilacion.
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -27,19 +26,21 @@ const long N = 100000;
 std::string& directorio() {
     static std::string d;
     if (d.empty()) {
+        // Con std::filesystem, para medir igual en Linux y en Windows.
+        namespace fs = std::filesystem;
 #ifdef ALUMNOS_BENCH_DIR
-        std::string base = ALUMNOS_BENCH_DIR;
+        fs::path base = fs::u8path(ALUMNOS_BENCH_DIR);
 #else
-        std::string base = "/tmp";
+        fs::path base = fs::temp_directory_path();
 #endif
-        std::string plantilla = base + "/bdatos-medida-XXXXXX";
-        d = mkdtemp(&plantilla[0]);
-        mkdir((d + "/datos").c_str(), 0755);
+        auto cuando = std::chrono::steady_clock::now().time_since_epoch().count();
+        fs::path p = base / ("bdatos-medida-" + std::to_string(cuando));
+        fs::create_directories(p / "datos");
+        d = p.generic_string();
         dos_pon_directorios(d, "");
         std::atexit([] {
-            std::string orden = "rm -rf '" + directorio() + "'";
-            if (std::system(orden.c_str())) {
-            }
+            std::error_code e;
+            fs::remove_all(fs::u8path(directorio()), e);
         });
     }
     return d;

@@ -114,7 +114,15 @@ dependencias
 if [ "${ALUMNOS_SOLO_DEPENDENCIAS:-}" = 1 ]; then exit 0; fi
 exec 9>&- # la cache ya no se toca
 
-# El programa, estatico.
+# Las pruebas de escenario de Windows son las de una compilacion de Linux contra alumnos.exe.
+linux="${ALUMNOS_LINUX_BUILD:-$raiz/build}"
+if [ "$pruebas" = si ] && [ ! -x "$linux/alumnos" ]; then
+    "$raiz/herramientas/prepara.sh" pruebas
+    cmake -S "$raiz" -B "$linux" -G Ninja -DALUMNOS_PRUEBAS=ON
+    cmake --build "$linux" -j2
+fi
+
+# El programa, estatico, con sus pruebas.
 cmake -S "$raiz" -B "$destino" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadena" \
-    -DALUMNOS_WINDOWS_DEPS="$deps" -DALUMNOS_PRUEBAS=OFF -DALUMNOS_BENCH=OFF
+    -DALUMNOS_WINDOWS_DEPS="$deps" -DALUMNOS_PRUEBAS=ON -DALUMNOS_LINUX_BUILD="$linux"
 cmake --build "$destino" -j2

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 
@@ -137,7 +138,7 @@ TEST(BDatosDanados, LecturaCortaEsUnError) {
 TEST(BDatosDanados, TamanoDeRegistroImposible) {
     DirPrueba dir;
     BDatos bd;
-    for (long s : {-1L, 65536L, 1L << 40}) {
+    for (long s : {-1L, 65536L, LONG_MAX}) {
         EXPECT_EQ(bd.AbrirReg(RUTA, s), 1) << s;
         EXPECT_EQ(bd.lError, 1);
         EXPECT_EQ(bd.rError, 1);

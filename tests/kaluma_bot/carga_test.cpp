@@ -11,8 +11,10 @@ namespace {
 
 // Lee un campo de los bytes dados; devuelve el valor y deja el terminador en *fin.
 long campo(const std::string& bytes, char* fin) {
-    std::string copia = bytes;
-    FILE* f = copia.empty() ? fopen("/dev/null", "r") : fmemopen(copia.data(), copia.size(), "r");
+    // Un fichero temporal y no fmemopen, que Windows no tiene.
+    FILE* f = std::tmpfile();
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    rewind(f);
     long v = ObtenNumero(f, fin);
     fclose(f);
     return v;

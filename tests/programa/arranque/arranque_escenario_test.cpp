@@ -153,9 +153,15 @@ TEST(Arranque, SinFuenteTerminaConElErrorDeCodigo0YUnEstadoQueNoEsElDeBien) {
             ("cp -r '" FUENTES_DIR "/instalacion/systm' '" + instalacion.ruta + "/'").c_str());
         if (directorio)
             std::system(("mkdir -p '" + instalacion.ruta + "/fonts/vent_msg.fnt'").c_str());
+        // La variable vuelve como estaba: las pruebas siguientes del mismo proceso la usan.
+        const char* antes = getenv("ALUMNOS_INSTALACION");
+        std::string guardada = antes ? antes : "";
         setenv("ALUMNOS_INSTALACION", instalacion.ruta.c_str(), 1);
         escenario::Resultado r = escenario::ejecuta(dir, SALIR);
-        unsetenv("ALUMNOS_INSTALACION");
+        if (antes)
+            setenv("ALUMNOS_INSTALACION", guardada.c_str(), 1);
+        else
+            unsetenv("ALUMNOS_INSTALACION");
         EXPECT_EQ(10, r.estado) << directorio; // el estado de un error fatal de codigo 0
         EXPECT_EQ("\a\nArchivo fonts\\vent_msg.fnt no encontrado.\n"
                   "\nSe produjo un codigo de error 0, subcodigo no disponible "

@@ -17,6 +17,7 @@
 #include "BDatos.h"
 #include "BDatos_es.h"
 #include "dos_ficheros.h"
+#include "sistema.h"
 
 namespace {
 
@@ -97,9 +98,15 @@ void crea_fichero(const std::string& nombre, long n, bool con_libres) {
 // La copia llega al disco antes de medir: si no, el primer paso al disco de una operacion
 // llevaria tambien la copia entera.
 void copia(const std::string& de, const std::string& a) {
-    std::string orden = "cp '" + directorio() + "/datos/" + de + "' '" + directorio() + "/datos/" +
-                        a + "' && sync '" + directorio() + "/datos/" + a + "'";
-    if (std::system(orden.c_str())) {
+    namespace fs = std::filesystem;
+    std::string destino = directorio() + "/datos/" + a;
+    std::error_code e;
+    fs::copy_file(fs::u8path(directorio() + "/datos/" + de), fs::u8path(destino),
+                  fs::copy_options::overwrite_existing, e);
+    int fd = sis_abre(destino, SIS_LEER_ESCRIBIR);
+    if (fd >= 0) {
+        sis_sincroniza(fd);
+        sis_cierra(fd);
     }
 }
 

@@ -12,8 +12,9 @@ paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev li
 empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11-utils xdotool)
 # Para Windows: el compilador cruzado, las fuentes de Debian de las bibliotecas (apt-get source
 # necesita dpkg-dev), Wine y un X virtual para las pruebas, NSIS y zip para lo que se entrega.
-windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine wine64 nsis zip
-         xvfb xauth xdotool)
+# El instalador que hace NSIS es un programa de 32 bits: Wine lo ejecuta con wine32 (i386).
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine wine64 wine32:i386
+         nsis zip unzip xvfb xauth xdotool imagemagick)
 fuentes=no
 case "${1:-programa}" in
     # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
@@ -62,6 +63,11 @@ sin_fuentes=no
 
 if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
+    for p in "${faltan[@]}"; do
+        case "$p" in
+            *:i386) dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386 ;;
+        esac
+    done
     [ "$sin_fuentes" = si ] && anade_fuentes
     apt-get update -q
     if [ ${#faltan[@]} -gt 0 ]; then

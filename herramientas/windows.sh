@@ -126,3 +126,44 @@ fi
 cmake -S "$raiz" -B "$destino" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadena" \
     -DALUMNOS_WINDOWS_DEPS="$deps" -DALUMNOS_PRUEBAS=ON -DALUMNOS_LINUX_BUILD="$linux"
 cmake --build "$destino" -j2
+
+# Lo que se entrega: los dos programas (sin simbolos de depuracion), el icono, el LEEME y el
+# arbol de la instalacion, en un zip y en un instalador de NSIS con lo mismo.
+version="$(sed -n 's/^project(alumnos VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")"
+nombre="alumnos-$version"
+entrega="$destino/entrega"
+rm -rf "$entrega" && mkdir -p "$entrega/$nombre" "$entrega/nsis"
+paquete="$entrega/$nombre"
+for p in alumnos alumnos-datos; do
+    "$triplete-strip" -o "$paquete/$p.exe" "$destino/$p.exe"
+done
+cp "$raiz/escritorio/alumnos.ico" "$paquete/"
+sed 's/$/\r/' "$raiz/herramientas/windows/LEEME.txt" >"$paquete/LEEME.txt"
+cp -rL "$raiz/instalacion" "$paquete/instalacion"
+rm -f "$destino/$nombre-windows-x64.zip"
+(cd "$entrega" && zip -qr -X "$destino/$nombre-windows-x64.zip" "$nombre")
+
+# Para NSIS, los ficheros del arbol uno a uno: de solo lectura al instalar, y fuera al
+# desinstalar (los directorios despues, de dentro afuera).
+(
+    cd "$paquete"
+    find instalacion -type f | sort | while read -r f; do
+        printf '  SetFileAttributes "$INSTDIR\\%s" READONLY\n' "${f//\//\\}"
+    done >"$entrega/nsis/solo_lectura.nsh"
+    {
+        find instalacion -type f | sort | while read -r f; do
+            printf '  SetFileAttributes "$INSTDIR\\%s" NORMAL\n' "${f//\//\\}"
+            printf '  Delete "$INSTDIR\\%s"\n' "${f//\//\\}"
+        done
+        find instalacion -type d | sort -r | while read -r d; do
+            printf '  RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
+        done
+    } >"$entrega/nsis/desinstala.nsh"
+)
+makensis -V2 -DVERSION="$version" -DORIGEN="$paquete" -DNSH="$entrega/nsis" \
+    -DSALIDA="$destino/$nombre-instalador.exe" "$raiz/herramientas/windows/alumnos.nsi"
+echo "En $destino: alumnos.exe, alumnos-datos.exe, $nombre-windows-x64.zip y $nombre-instalador.exe"
+
+if [ "$pruebas" = si ]; then
+    ctest --test-dir "$destino" -j2 --output-on-failure --timeout 1200
+fi

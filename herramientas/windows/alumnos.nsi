@@ -1,6 +1,8 @@
 ; Instalador de Windows (NSIS). herramientas/windows.sh lo compila con:
-;   makensis -DVERSION=... -DORIGEN=<carpeta con lo que se instala> -DSALIDA=<instalador.exe>
-; ORIGEN tiene alumnos.exe, alumnos-datos.exe, alumnos.ico, LEEME.txt e instalacion\.
+;   makensis -DVERSION=... -DORIGEN=<carpeta con lo que se instala> -DNSH=<carpeta>
+;            -DSALIDA=<instalador.exe>
+; ORIGEN tiene alumnos.exe, alumnos-datos.exe, alumnos.ico, LEEME.txt e instalacion\; NSH los
+; ficheros del arbol uno a uno (solo_lectura.nsh y desinstala.nsh), que hace windows.sh.
 ; Con /S instala sin preguntar. Los datos del usuario (%APPDATA%\alumnos) no se tocan nunca.
 Unicode true
 !include "MUI2.nsh"
@@ -44,7 +46,7 @@ Section "Programa"
   SetFileAttributes "$INSTDIR\alumnos-datos.exe" READONLY
   SetFileAttributes "$INSTDIR\alumnos.ico" READONLY
   SetFileAttributes "$INSTDIR\LEEME.txt" READONLY
-  !include "${ORIGEN}\solo_lectura.nsh"
+  !include "${NSH}\solo_lectura.nsh"
 
   CreateShortcut "$SMPROGRAMS\Antiguos alumnos.lnk" "$INSTDIR\alumnos.exe" "" \
       "$INSTDIR\alumnos.ico" 0 SW_SHOWNORMAL "" "Registro de antiguos alumnos"
@@ -66,7 +68,7 @@ Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\Antiguos alumnos.lnk"
   ; Solo lo que puso el instalador; %APPDATA%\alumnos (los datos) se queda como esta.
-  !include "${ORIGEN}\desinstala.nsh"
+  !include "${NSH}\desinstala.nsh"
   SetFileAttributes "$INSTDIR\alumnos.exe" NORMAL
   SetFileAttributes "$INSTDIR\alumnos-datos.exe" NORMAL
   SetFileAttributes "$INSTDIR\alumnos.ico" NORMAL

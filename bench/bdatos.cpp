@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -98,11 +99,14 @@ void crea_fichero(const std::string& nombre, long n, bool con_libres) {
 // La copia llega al disco antes de medir: si no, el primer paso al disco de una operacion
 // llevaria tambien la copia entera.
 void copia(const std::string& de, const std::string& a) {
-    namespace fs = std::filesystem;
+    // Con flujos de C++: copy_file de mingw no reemplaza un fichero que ya existe.
     std::string destino = directorio() + "/datos/" + a;
-    std::error_code e;
-    fs::copy_file(fs::u8path(directorio() + "/datos/" + de), fs::u8path(destino),
-                  fs::copy_options::overwrite_existing, e);
+    {
+        std::ifstream origen(std::filesystem::u8path(directorio() + "/datos/" + de),
+                             std::ios::binary);
+        std::ofstream copia(std::filesystem::u8path(destino), std::ios::binary | std::ios::trunc);
+        copia << origen.rdbuf();
+    }
     int fd = sis_abre(destino, SIS_LEER_ESCRIBIR);
     if (fd >= 0) {
         sis_sincroniza(fd);

@@ -5,12 +5,16 @@
 set -u
 programa="$1" dir="$2"
 rm -rf "$dir" && mkdir -p "$dir"
-pantalla=:$((90 + $$ % 100))
-Xvfb "$pantalla" -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+# Xvfb elige una pantalla libre y dice cual (otras pruebas pueden tener la suya abierta).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/pantalla" >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY="$pantalla"
-sleep 1
+for _ in $(seq 1 50); do
+    [ -s "$dir/pantalla" ] && break
+    sleep 0.2
+done
+[ -s "$dir/pantalla" ] || { echo "no arranca Xvfb"; cat "$dir/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$dir/pantalla")"
 "$programa" --dir "$dir/trabajo" --scale 1 >"$dir/salida.txt" 2>"$dir/errores.txt" &
 alumnos=$!
 ventana=""

@@ -7,7 +7,11 @@
 // acaba mal, la matan o deja de leer antes del final) guarda sus bytes en un fichero del
 // directorio de trabajo y queda anotado, con la ultima linea de errores de la orden, para que el
 // programa lo cuente en su siguiente espera.
+// Donde el sistema tiene cola de impresion (Windows) la impresora es una de la cola, la
+// predeterminada o la nombrada con --printer: el trabajo se junta entero y al terminar se dibuja
+// en paginas (o va tal cual con --printer-raw); uno que la cola no acepta se cuenta igual.
 #include "bios.h"
+#include "cola_impresion.h"
 #include "dispositivo.h"
 #include "documento_pdf.h"
 #include "dos_cp850.h"
@@ -36,6 +40,8 @@ struct Trabajo {
     bool sin_orden = false;      // la orden no se pudo lanzar
     DocumentoPdf* doc = nullptr; // su PDF, desde el primer byte
     std::string enviado;         // lo que se dio a la orden, para guardarlo si no llega
+    bool etiquetas = false;      // cola: la tirada en curso en el primer byte
+    long celda = 0;              // y la celda en que empezaba
 };
 
 struct Impresora {
@@ -43,6 +49,8 @@ struct Impresora {
     std::string orden;
     bool en_bruto = false;
     bool pdf = false;
+    bool cola = false;                 // la impresora es de la cola del sistema, no una orden
+    std::string impresora;             // cola: la nombrada ("" la predeterminada)
     Trabajo trabajo;                   // trabajo en curso (sin proceso ni bytes: ninguno)
     int64_t ultimo_byte = 0;           // milisegundos del dispositivo en la ultima escritura
     std::vector<Trabajo> pendientes;   // trabajos cerrados que aun no habian terminado
@@ -166,12 +174,48 @@ void termina_pdf(void) {
     tirada_sigue_en(c);
 }
 
+std::string impresora_de_la_cola(void) {
+    return imp.impresora.empty() ? cola_predeterminada() : imp.impresora;
+}
+
+// El trabajo entero a la cola; si no lo acepta, se guarda y se anota como una orden que no se
+// pudo lanzar, con el motivo.
+void a_la_cola(void) {
+    Trabajo& t = imp.trabajo;
+    std::string motivo, impresora = impresora_de_la_cola();
+    long c = t.celda;
+    bool bien = false;
+    if (impresora.empty())
+        motivo = "no hay impresora predeterminada";
+    else if (imp.en_bruto)
+        bien = cola_en_bruto(impresora, t.enviado, motivo);
+    else
+        bien =
+            cola_en_paginas(impresora, ajustes_papel, t.etiquetas, t.celda, t.enviado, &c, motivo);
+    if (t.etiquetas) tirada_sigue_en(c);
+    if (bien) return;
+    FalloImpresion f;
+    std::memset(&f, 0, sizeof f);
+    f.estado = -1;
+    std::string cp850;
+    if (!utf8_a_cp850(motivo, cp850)) cp850 = "la cola no acept\xA2 el trabajo";
+    std::snprintf(f.error, sizeof f.error, "%s", cp850.c_str());
+    std::string guardado = guarda_trabajo(t.enviado);
+    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
+    imp.fallos.push_back(f);
+}
+
 // Cierra la entrada de la orden y la espera. Antes, mientras la orden siga viva, se deja que lea
 // lo que tiene en la tuberia: si acaba sin leerlo, dejo de leer antes del final. Sin ventana las
 // esperas no tienen limite, para que el resultado no dependa de la maquina; con ella, una orden
 // que tarda se recoge mas tarde.
 void cierra_trabajo(bool matar) {
     if (!hay_trabajo()) return;
+    if (imp.cola) {
+        if (!matar) a_la_cola();
+        imp.trabajo = Trabajo();
+        return;
+    }
     termina_pdf();
     Trabajo& t = imp.trabajo;
     int limite = tiempo_virtual ? -1 : 5000;
@@ -209,6 +253,16 @@ bool trabajo_vivo(void) {
 int64_t flujo_escribe(void*, const char* buf, size_t n) {
     if (!imp.configurada) return int64_t(n); // sin impresora: los bytes no van a ninguna parte
     Trabajo& t = imp.trabajo;
+    if (imp.cola) {
+        if (!t.escrito) {
+            t.etiquetas = tirada_en_curso();
+            t.celda = tirada_celda();
+        }
+        t.enviado.append(buf, n);
+        t.escrito = true;
+        imp.ultimo_byte = dispositivo_actual->milisegundos();
+        return int64_t(n);
+    }
     if (!hay_trabajo() && !arranca()) t.sin_orden = true;
     if (imp.pdf) {
         if (!t.doc) {
@@ -237,6 +291,14 @@ void impresora_configura(const char* orden, bool en_bruto, bool pdf) {
     sis_errores_sin_senales();
     imp.en_bruto = en_bruto;
     imp.pdf = pdf && !en_bruto;
+    if (cola_disponible()) {
+        // La cola dibuja las paginas ella misma: --printer-pdf no cambia nada.
+        imp.cola = true;
+        imp.pdf = false;
+        imp.impresora = orden ? orden : "";
+        imp.configurada = true;
+        return;
+    }
     if (orden) {
         imp.orden = orden;
     } else if (sis_hay_orden("lp")) {
@@ -312,6 +374,9 @@ int biosprint(int cmd, int abyte, int port) {
         char c = char(abyte);
         fwrite(&c, 1, 1, flujo_impresora());
     }
+    // Con la cola, lista si la impresora existe; un trabajo empezado sigue hasta su final.
+    if (imp.cola)
+        return imp.trabajo.escrito || cola_existe(impresora_de_la_cola()) ? LISTA : NO_LISTA;
     if (trabajo_vivo()) return LISTA;
     // Un trabajo cuya orden no se pudo lanzar acaba aqui, antes de probar otra vez.
     if (hay_trabajo()) cierra_trabajo(false);

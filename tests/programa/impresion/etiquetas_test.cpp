@@ -272,4 +272,27 @@ TEST_F(Impresora, SinOrdenLaImpresoraNoEstaListaYSePregunta) {
     escenario::guarda_captura(dir / "error.png", "impresion_error_impresora.png");
 }
 
+TEST_F(Impresora, UnaImpresoraQueNoExisteNoEstaListaYSePregunta) {
+    // En Linux una orden que no existe; en Windows una impresora que la cola no tiene. La
+    // pregunta es la misma que sin impresora (en Windows: sin impresora predeterminada).
+    auto r = Ejecuta(dir, "shot error.png\nkey Esc\n" + Esperas(2),
+                     "--printer 'impresora-que-no-existe' /NOMBRES");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    EXPECT_FALSE(escenario::existe(dir / "PrnFile.out"));
+    EXPECT_FALSE(escenario::existe(dir / "IMPR0001.TXT"));
+    escenario::guarda_captura(dir / "error.png", "impresion_impresora_que_no_existe.png");
+    if (std::system("command -v lp >/dev/null 2>&1") == 0) return;
+    escenario::DirTemporal otro;
+    EscribeRegistro(otro, {Alumno("JOS\x90",
+                                  "GARC\xA1"
+                                  "A",
+                                  "C/ MAYOR 1", "954"),
+                           Alumno("ANA", "RUIZ")});
+    ConfigConImpresora(otro);
+    auto s = Ejecuta(otro, "shot error.png\nkey Esc\n" + Esperas(2), "/NOMBRES");
+    EXPECT_EQ(0, s.estado) << s.errores;
+    EXPECT_EQ(escenario::lee_fichero(otro / "error.png"),
+              escenario::lee_fichero(dir / "error.png"));
+}
+
 } // namespace

@@ -11,7 +11,7 @@
 // predeterminada o la nombrada con --printer: el trabajo se junta entero y al terminar se dibuja
 // en paginas (o va tal cual con --printer-raw); uno que la cola no acepta se cuenta igual.
 #include "bios.h"
-#include "cola_impresion.h"
+#include "dibujo_cola.h"
 #include "dispositivo.h"
 #include "documento_pdf.h"
 #include "dos_cp850.h"
@@ -175,7 +175,7 @@ void termina_pdf(void) {
 }
 
 std::string impresora_de_la_cola(void) {
-    return imp.impresora.empty() ? cola_predeterminada() : imp.impresora;
+    return imp.impresora.empty() ? sis_impresora_predeterminada() : imp.impresora;
 }
 
 // El trabajo entero a la cola; si no lo acepta, se guarda y se anota como una orden que no se
@@ -188,7 +188,7 @@ void a_la_cola(void) {
     if (impresora.empty())
         motivo = "no hay impresora predeterminada";
     else if (imp.en_bruto)
-        bien = cola_en_bruto(impresora, t.enviado, motivo);
+        bien = sis_imprime_en_bruto(impresora, TITULO_TRABAJO, t.enviado, motivo);
     else
         bien =
             cola_en_paginas(impresora, ajustes_papel, t.etiquetas, t.celda, t.enviado, &c, motivo);
@@ -291,7 +291,7 @@ void impresora_configura(const char* orden, bool en_bruto, bool pdf) {
     sis_errores_sin_senales();
     imp.en_bruto = en_bruto;
     imp.pdf = pdf && !en_bruto;
-    if (cola_disponible()) {
+    if (sis_hay_cola()) {
         // La cola dibuja las paginas ella misma: --printer-pdf no cambia nada.
         imp.cola = true;
         imp.pdf = false;
@@ -376,7 +376,8 @@ int biosprint(int cmd, int abyte, int port) {
     }
     // Con la cola, lista si la impresora existe; un trabajo empezado sigue hasta su final.
     if (imp.cola)
-        return imp.trabajo.escrito || cola_existe(impresora_de_la_cola()) ? LISTA : NO_LISTA;
+        return imp.trabajo.escrito || sis_impresora_existe(impresora_de_la_cola()) ? LISTA
+                                                                                   : NO_LISTA;
     if (trabajo_vivo()) return LISTA;
     // Un trabajo cuya orden no se pudo lanzar acaba aqui, antes de probar otra vez.
     if (hay_trabajo()) cierra_trabajo(false);

@@ -173,6 +173,32 @@ bool sis_hay_orden(const std::string& nombre);
 // escritura en vez de matar el programa.
 void sis_errores_sin_senales(void);
 
+// ---- Cola de impresion ----
+
+// La cola de impresion del sistema, donde la hay (Windows; en Linux la impresora es una orden y
+// esto no hace nada). Nombres de impresora en UTF-8; medidas en puntos desde la esquina de
+// arriba a la izquierda del papel. Lo que falla deja el motivo en castellano.
+bool sis_hay_cola(void);
+std::string sis_impresora_predeterminada(void); // "" si no hay ninguna
+bool sis_impresora_existe(const std::string& impresora);
+// Los bytes tal cual (tipo de datos RAW).
+bool sis_imprime_en_bruto(const std::string& impresora, const std::string& titulo,
+                          const std::string& bytes, std::string& motivo);
+// Un trabajo de paginas dibujadas: se abre con el papel de la primera, cada pagina se empieza y
+// se acaba, y al cerrar se entrega (o se anula). Tras un fallo el resto no hace nada y el
+// cierre da false con el motivo del primero.
+struct TrabajoCola;
+TrabajoCola* sis_cola_abre(const std::string& impresora, const std::string& titulo, double ancho,
+                           double alto);
+void sis_cola_empieza_pagina(TrabajoCola* t);
+void sis_cola_raya(TrabajoCola* t, double x0, double y0, double x1, double y1, double grosor);
+// Texto monoespaciado (UTF-8) con la base en y, cada caracter paso puntos a la derecha del
+// anterior.
+void sis_cola_texto(TrabajoCola* t, double x, double y, double tamano, double paso,
+                    const std::string& texto);
+void sis_cola_acaba_pagina(TrabajoCola* t);
+bool sis_cola_cierra(TrabajoCola* t, bool anula, std::string& motivo);
+
 // ---- Terminal ----
 
 bool sis_es_terminal(int fd);

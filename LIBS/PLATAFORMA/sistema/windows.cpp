@@ -2,11 +2,7 @@
 // con '/' y se pasan a Windows en UTF-16; los descriptores son los de la biblioteca de C, con
 // el HANDLE de Windows debajo.
 #include "sistema.h"
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_texto.h"
 
 #include <conio.h>
 #include <fcntl.h>
@@ -21,25 +17,6 @@
 #include <thread>
 
 namespace {
-
-std::wstring ancho(const std::string& s) {
-    if (s.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), &w[0], n);
-    return w;
-}
-
-std::string utf8(const wchar_t* w, size_t largo) {
-    if (largo == 0) return std::string();
-    int n = WideCharToMultiByte(CP_UTF8, 0, w, int(largo), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, int(largo), &s[0], n, nullptr, nullptr);
-    return s;
-}
-std::string utf8(const std::wstring& w) {
-    return utf8(w.data(), w.size());
-}
 
 // Las rutas que devuelve el sistema, con '/' como las del resto del programa.
 std::string ruta_nuestra(const std::wstring& w) {

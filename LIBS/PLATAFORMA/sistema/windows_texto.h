@@ -1,0 +1,29 @@
+// Texto de Windows: UTF-8 del programa a UTF-16 de las llamadas de Win32, y vuelta. Solo para
+// los windows*.cpp de este cuarto.
+#pragma once
+#include <string>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+inline std::wstring ancho(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), &w[0], n);
+    return w;
+}
+
+inline std::string utf8(const wchar_t* w, size_t largo) {
+    if (largo == 0) return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, int(largo), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w, int(largo), &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+inline std::string utf8(const std::wstring& w) {
+    return utf8(w.data(), w.size());
+}

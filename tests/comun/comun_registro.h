@@ -68,7 +68,8 @@ inline std::vector<std::string> Nombres(const std::vector<AntiguosAlumnos>& v) {
 // Ejecuta el programa que entra directo en la pantalla de fichas (o en un listado).
 inline escenario::Resultado Ejecuta(const escenario::DirTemporal& dir, const std::string& guion,
                                     const std::string& extra = "") {
-    return escenario::ejecuta(dir, guion, extra, "2026-03-02 10:30:00", REGISTRO_BIN);
+    return escenario::ejecuta(dir, guion, extra, "2026-03-02 10:30:00",
+                              escenario::programa_propio(REGISTRO_BIN));
 }
 
 // Cada sondeo del teclado entre etiqueta y etiqueta (o linea y linea) toma un paso del guion:

@@ -23,6 +23,14 @@ inline std::string del_entorno(const char* variable, const char* si_no) {
 inline std::string programa_alumnos() {
     return del_entorno("ALUMNOS_PRUEBA_BIN", ALUMNOS_BIN);
 }
+// Un programa propio de las pruebas (su ruta en esta compilacion). Con ALUMNOS_PRUEBA_PROGRAMAS,
+// el del mismo nombre en ese directorio: la compilacion de Windows deja alli los suyos, cada uno
+// por Wine.
+inline std::string programa_propio(const std::string& ruta) {
+    const char* dir = getenv("ALUMNOS_PRUEBA_PROGRAMAS");
+    if (!dir || !*dir) return ruta;
+    return std::string(dir) + "/" + ruta.substr(ruta.find_last_of('/') + 1);
+}
 inline std::string capturas_dir() {
     return del_entorno("ALUMNOS_PRUEBA_CAPTURAS", CAPTURAS_DIR);
 }

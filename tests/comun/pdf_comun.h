@@ -69,6 +69,17 @@ inline std::vector<Pagina> palabras(const std::string& ruta) {
     return v;
 }
 
+// La fuente de los PDF del programa que se prueba: DejaVu Sans Mono incrustada; la version de
+// Windows escribe sus PDF con la Courier del PDF (ALUMNOS_PRUEBA_FUENTE_PDF=Courier).
+inline std::string fuente_esperada() {
+    return escenario::del_entorno("ALUMNOS_PRUEBA_FUENTE_PDF", "DejaVuSansMono");
+}
+// La caja de una palabra, con lo que la letra sube y baja, es al menos esto por punto de su
+// tamano (DejaVu Sans Mono: 1,164; Courier: 0,786).
+inline double caja_por_punto() {
+    return fuente_esperada() == "Courier" ? 0.75 : 1.1;
+}
+
 // Salida de pdffonts: una linea por fuente.
 inline std::string fuentes(const std::string& ruta) {
     std::string f = ruta + ".fuentes.txt";
@@ -123,7 +134,8 @@ inline void comprueba_hojas(const std::vector<Pagina>& paginas, const Plantilla&
             int en = celda_de(w, pl);
             EXPECT_GE(en, 0) << w.texto << " fuera de las etiquetas, hoja " << h + 1;
             // La altura de la caja es la de la letra con lo que sube y baja: mas que su tamano.
-            EXPECT_GE(w.y1 - w.y0, 7 * 1.1) << w.texto << ": letra de menos de 7 puntos";
+            EXPECT_GE(w.y1 - w.y0, 7 * caja_por_punto())
+                << w.texto << ": letra de menos de 7 puntos";
             if (w.texto.size() > prefijo.size() &&
                 w.texto.compare(0, prefijo.size(), prefijo) == 0 &&
                 isdigit((unsigned char)w.texto[prefijo.size()])) {

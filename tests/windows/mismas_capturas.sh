@@ -4,6 +4,7 @@
 # El espacio libre del disco que muestra el panel de estado cambia entre las dos tandas de
 # pruebas (la maquina escribe en el disco): una captura que solo difiere en esa linea cuenta
 # como igual y se dice.
+# Las paginas de los PDF (impresion_pdf_*) no cuentan: los de Windows van en la Courier del PDF.
 # Uso: mismas_capturas.sh LINUX WIN
 set -u
 linux="$1" win="$2"
@@ -21,6 +22,7 @@ for f in "$win"/*.png; do
     [ -f "$f" ] || continue
     n=$(basename "$f")
     [ -f "$linux/$n" ] || continue
+    case "$n" in impresion_pdf_*) continue ;; esac
     if cmp -s "$f" "$linux/$n"; then
         iguales=$((iguales + 1))
     elif [ "$(compare -metric AE "$f" "$linux/$n" null: 2>&1)" = 0 ]; then

@@ -52,8 +52,9 @@ TEST(Opciones, AyudaVersionErroresYDirectorioNuevo) {
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_FALSE(escenario::existe(d / "dos/datos"));
     // Por omision, bajo XDG_DATA_HOME.
-    std::string orden = "cd '" + d.ruta + "' && XDG_DATA_HOME='" + d.ruta +
-                        "/xdg' '" ECO_BIN "' --headless --script g.txt >/dev/null 2>&1";
+    std::string orden = "cd '" + d.ruta + "' && XDG_DATA_HOME='" + d.ruta + "/xdg' '" +
+                        escenario::programa_propio(ECO_BIN) +
+                        "' --headless --script g.txt >/dev/null 2>&1";
     EXPECT_EQ(std::system(orden.c_str()), 0);
     EXPECT_TRUE(escenario::existe(d / "xdg/alumnos/datos"));
 }

@@ -139,7 +139,7 @@ TEST(SinVentana, CapturasRepetiblesConPunteroEncima) {
 
 TEST(SinVentana, PantallaDeTextoEnUtf8) {
     DirTemporal d;
-    Resultado r = ejecuta(d, "key x\n", "TEXTO", eco::HORA, ECO_BIN);
+    Resultado r = ejecuta(d, "key x\n", "TEXTO", eco::HORA, escenario::programa_propio(ECO_BIN));
     EXPECT_EQ(r.estado, 3);
     EXPECT_EQ(r.salida, "arg TEXTO\nGesti\xC3\xB3n de antiguos alumnos \xC3\x91\ntecla 120\n");
 }
@@ -147,9 +147,9 @@ TEST(SinVentana, PantallaDeTextoEnUtf8) {
 TEST(SinPantalla, InitgraphFallaYLoDice) {
     // Sin escritorio y sin pedir un controlador invisible: como una maquina sin tarjeta grafica.
     DirTemporal d;
-    std::string orden = "cd '" + d.ruta +
-                        "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" ECO_BIN
-                        "' --dir . >salida.txt 2>errores.txt </dev/null";
+    std::string orden =
+        "cd '" + d.ruta + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+        escenario::programa_propio(ECO_BIN) + "' --dir . >salida.txt 2>errores.txt </dev/null";
     int st = std::system(orden.c_str());
     EXPECT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 1);

@@ -41,8 +41,8 @@ TEST(Impresora, OrdenRecibeUtf8OBrutoYSinOrdenNoEstaLista) {
         EXPECT_NE(r.salida.find("impresora 28"), std::string::npos) << c.extra << r.salida;
     }
     // Sin --printer y sin lp en el PATH: no lista, y lo impreso no va a ninguna parte.
-    std::string orden = "cd '" + d.ruta +
-                        "' && PATH=/nada '" ECO_BIN
+    std::string orden = "cd '" + d.ruta + "' && PATH=/nada '" +
+                        escenario::programa_propio(ECO_BIN) +
                         "' --headless --script guion.txt --dir . >salida.txt 2>&1";
     escenario::escribe_fichero(d / "guion.txt", "key p\nkey q\n");
     EXPECT_EQ(std::system(orden.c_str()), 0);

@@ -185,8 +185,8 @@ TEST(Arranque, CicloDelTicYBlink) {
     } casos[] = {{"", animado}, {"/blink", quieto}, {"/BlInK otro", quieto}, {"/BLINKS", animado}};
     for (const Caso& c : casos) {
         DirTemporal dir;
-        escenario::Resultado r =
-            escenario::ejecuta(dir, "", c.argumentos, "2026-03-02 10:30:00", BANCO_ARRANQUE_BIN);
+        escenario::Resultado r = escenario::ejecuta(dir, "", c.argumentos, "2026-03-02 10:30:00",
+                                                    escenario::programa_propio(BANCO_ARRANQUE_BIN));
         EXPECT_EQ(0, r.estado) << c.argumentos << r.errores;
         EXPECT_EQ(c.esperado, r.errores) << c.argumentos;
         EXPECT_EQ(Creditos(), r.salida) << c.argumentos;

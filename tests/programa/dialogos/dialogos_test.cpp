@@ -14,7 +14,8 @@ namespace {
 
 // Ejecuta el banco con un guion y los argumentos dados.
 Resultado banco(const DirTemporal& dir, const std::string& guion, const std::string& args) {
-    return escenario::ejecuta(dir, guion, args, "2026-03-02 10:30:00", BANCO_DIALOGOS_BIN);
+    return escenario::ejecuta(dir, guion, args, "2026-03-02 10:30:00",
+                              escenario::programa_propio(BANCO_DIALOGOS_BIN));
 }
 
 // La linea "banco <clave> ..." del informe (sin "banco <clave> "), o "" si no esta.

@@ -22,7 +22,8 @@ CONFIG EditaConfig(const CONFIG& inicial, const std::string& guion, Resultado* r
     escribe_fichero(dir / Configuracion,
                     FicheroRegistros(669, {std::string(reinterpret_cast<const char*>(&inicial),
                                                        sizeof inicial)}));
-    Resultado r = ejecuta(dir, guion, "/BLINK", "2026-03-02 10:30:00", ENTORNO_BIN);
+    Resultado r = ejecuta(dir, guion, "/BLINK", "2026-03-02 10:30:00",
+                          escenario::programa_propio(ENTORNO_BIN));
     if (res) *res = r;
     CONFIG c{};
     std::string b = Registro0(lee_fichero(dir / Configuracion));

@@ -14,7 +14,8 @@ const std::string Temas = "datos/themes.cfg";
 const std::string Configuracion = "datos/config.cfg";
 
 Resultado Ejecuta(const DirTemporal& dir, const std::string& guion) {
-    return ejecuta(dir, guion, "/BLINK", "2026-03-02 10:30:00", ENTORNO_BIN);
+    return ejecuta(dir, guion, "/BLINK", "2026-03-02 10:30:00",
+                   escenario::programa_propio(ENTORNO_BIN));
 }
 
 // Muestras de color del elemento en curso.

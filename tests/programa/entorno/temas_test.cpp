@@ -20,7 +20,8 @@ std::string ConfigBytes(const CONFIG& c) {
 }
 
 Resultado EntraYSale(const DirTemporal& dir, const std::string& guion) {
-    return ejecuta(dir, guion, "/BLINK", "2026-03-02 10:30:00", ENTORNO_BIN);
+    return ejecuta(dir, guion, "/BLINK", "2026-03-02 10:30:00",
+                   escenario::programa_propio(ENTORNO_BIN));
 }
 
 } // namespace

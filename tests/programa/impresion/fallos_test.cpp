@@ -96,7 +96,7 @@ TEST_F(FallosImpresora, AlSalirSeDiceEnLaSalidaDeErrores) {
     // El programa directo acaba en cuanto imprime: no hay otra espera donde avisar.
     auto r = escenario::ejecuta(dir, "wait 1\n",
                                 "--printer 'cat >/dev/null; exit 3' --printer-raw /NOMBRES",
-                                "2026-03-02 10:30:00", REGISTRO_BIN);
+                                "2026-03-02 10:30:00", escenario::programa_propio(REGISTRO_BIN));
     EXPECT_EQ(0, r.estado) << r.errores;
     EXPECT_NE(std::string::npos,
               r.errores.find("un listado no lleg\u00f3 a la impresora; est\u00e1 en IMPR0001.TXT"))

@@ -73,7 +73,7 @@ TEST(EtiquetasPdf, AlFicheroPdfEnLasCeldasDesdeLaInicial) {
     for (const auto& w : paginas[0].palabras)
         acento = acento || w.texto == "GARCÍA";
     EXPECT_TRUE(acento);
-    EXPECT_NE(std::string::npos, pdf::fuentes(ruta).find("DejaVuSansMono"));
+    EXPECT_NE(std::string::npos, pdf::fuentes(ruta).find(pdf::fuente_esperada()));
     EXPECT_TRUE(pdf::captura(ruta, 1, 60, "impresion_pdf_etiquetas_3x8.png"));
 }
 

@@ -15,6 +15,9 @@ empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11
 # El instalador que hace NSIS es un programa de 32 bits: Wine lo ejecuta con wine32 (i386).
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine wine64 wine32:i386
          nsis zip unzip xvfb xauth xdotool imagemagick)
+# La integracion continua prueba la impresora de Windows por Wine hasta CUPS, con una cola que
+# escribe PDF.
+cola=(cups printer-driver-cups-pdf)
 fuentes=no
 case "${1:-programa}" in
     # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
@@ -25,7 +28,7 @@ case "${1:-programa}" in
     # prueba el paquete y compila y prueba la version de Windows.
     ci)
         paquetes+=(libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-dev
-            libsqlite3-dev "${empaqueta[@]}" "${windows[@]}")
+            libsqlite3-dev "${empaqueta[@]}" "${windows[@]}" "${cola[@]}")
         fuentes=si
         ;;
 esac

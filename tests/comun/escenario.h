@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace escenario {
@@ -40,6 +43,19 @@ struct Resultado {
     std::string salida;  // salida estandar (la pantalla de texto, en UTF-8)
     std::string errores; // salida de errores ("script ended", pitidos, ...)
 };
+
+// Los nombres de un directorio (ninguno si no existe).
+inline std::vector<std::string> lista_directorio(const std::string& ruta) {
+    std::vector<std::string> v;
+    std::error_code e;
+    for (const auto& f : std::filesystem::directory_iterator(ruta, e))
+        v.push_back(f.path().filename().string());
+    return v;
+}
+
+inline void duerme_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 inline std::string lee_fichero(const std::string& ruta) {
     std::ifstream f(ruta, std::ios::binary);

@@ -1,6 +1,7 @@
 // Lo impreso en PDF por el programa: la lista de nombres con sus saltos de pagina, la ficha, y
-// las etiquetas en las celdas de las hojas, al fichero *.pdf y a la orden de impresion; y el
-// fichero de texto, igual byte a byte con cualquier ajuste del papel.
+// las etiquetas en las celdas de las hojas, al fichero *.pdf y a la orden de impresion; el
+// fichero de texto, igual byte a byte con cualquier ajuste del papel; y las paginas que la
+// version de Windows dibuja en una impresora de su cola, iguales a las del fichero *.pdf.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +217,76 @@ TEST(EtiquetasPdf, ElTextoNoCambiaConLosAjustesDelPapel) {
     for (size_t p = bruto.find("\r\n"); p != std::string::npos; p = bruto.find("\r\n", p))
         bruto.erase(p, 1);
     EXPECT_EQ(bruto, escenario::lee_fichero(impreso));
+}
+
+// Un PDF nuevo en la carpeta (uno que no estaba antes), cuando ya no crece; "" si no llega.
+std::string PdfNuevo(const std::string& carpeta, const std::vector<std::string>& antes) {
+    for (int i = 0; i < 600; i++) {
+        std::vector<std::string> ahora = escenario::lista_directorio(carpeta);
+        for (const std::string& n : ahora) {
+            if (n.size() < 4 || n.compare(n.size() - 4, 4, ".pdf") != 0) continue;
+            if (std::find(antes.begin(), antes.end(), n) != antes.end()) continue;
+            std::string ruta = carpeta + "/" + n, a = escenario::lee_fichero(ruta);
+            escenario::duerme_ms(500);
+            if (!a.empty() && a == escenario::lee_fichero(ruta)) return ruta;
+        }
+        escenario::duerme_ms(100);
+    }
+    return "";
+}
+
+// La impresora de la cola de Windows (la version de Windows, por Wine, hasta una cola de CUPS
+// que escribe PDF: ALUMNOS_PRUEBA_COLA y la carpeta en que los deja, ALUMNOS_PRUEBA_COLA_SALIDA):
+// las paginas que dibuja GDI son las del fichero .pdf, con las mismas palabras en el mismo sitio
+// (la letra que Wine pone por la Courier New no tiene la caja de la del PDF: lo alto, mas suelto).
+TEST(ColaDeImpresion, LasPaginasDibujadasSonLasDelPdf) {
+    std::string cola = escenario::del_entorno("ALUMNOS_PRUEBA_COLA", "");
+    std::string salida = escenario::del_entorno("ALUMNOS_PRUEBA_COLA_SALIDA", "");
+    if (cola.empty() || salida.empty()) GTEST_SKIP() << "sin ALUMNOS_PRUEBA_COLA";
+    struct Caso {
+        const char* nombre;
+        std::string argumentos, al_fichero, a_la_cola; // a la cola, tras preparar la impresora
+    } casos[] = {
+        {"lista", "/NOMBRES", Esperas(3), Esperas(3)},
+        {"etiquetas", "--etiqueta-inicial 2 /ETIQUETAS", "key Enter\nkey Enter\n" + Esperas(34),
+         "key Enter\nkey Enter\nkey Enter\n" + Esperas(34)},
+        {"ficha", "", "key F2\nkey Esc\n" + Esperas(3),
+         "key F2\nkey Enter\nkey Esc\n" + Esperas(3)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escenario::DirTemporal fichero, impresora;
+        for (const escenario::DirTemporal* d : {&fichero, &impresora})
+            EscribeRegistro(*d, Alumnos(20));
+        Configura(fichero, "salida.pdf");
+        Configura(impresora, nullptr);
+        auto r = Ejecuta(fichero, c.al_fichero, c.argumentos);
+        EXPECT_EQ(0, r.estado) << r.errores;
+        std::vector<std::string> antes = escenario::lista_directorio(salida);
+        r = Ejecuta(impresora, c.a_la_cola, "--printer '" + cola + "' " + c.argumentos);
+        EXPECT_EQ(0, r.estado) << r.errores;
+        std::string dibujado = PdfNuevo(salida, antes);
+        ASSERT_NE("", dibujado) << "la cola no dejo ningun PDF en " << salida;
+        auto esperadas = pdf::palabras(fichero / "salida.pdf"), vistas = pdf::palabras(dibujado);
+        ASSERT_EQ(esperadas.size(), vistas.size());
+        for (size_t h = 0; h < esperadas.size(); h++) {
+            const auto &e = esperadas[h].palabras, &v = vistas[h].palabras;
+            EXPECT_NEAR(esperadas[h].ancho, vistas[h].ancho, 1);
+            EXPECT_NEAR(esperadas[h].alto, vistas[h].alto, 1);
+            ASSERT_EQ(e.size(), v.size()) << "pagina " << h + 1;
+            for (size_t i = 0; i < e.size(); i++) {
+                EXPECT_EQ(e[i].texto, v[i].texto);
+                EXPECT_NEAR(e[i].x0, v[i].x0, 1) << e[i].texto;
+                EXPECT_NEAR(e[i].x1, v[i].x1, 1) << e[i].texto;
+                EXPECT_NEAR((e[i].y0 + e[i].y1) / 2, (v[i].y0 + v[i].y1) / 2, 3) << e[i].texto;
+            }
+        }
+        EXPECT_TRUE(
+            pdf::captura(dibujado, 1, 60, std::string("impresion_cola_") + c.nombre + ".png"));
+        // Lo que la cola deja fuera de la prueba no se queda.
+        std::remove(dibujado.c_str());
+        std::remove((dibujado + ".pagina.png").c_str());
+    }
 }
 
 } // namespace

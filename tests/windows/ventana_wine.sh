@@ -1,9 +1,12 @@
 #!/bin/sh
 # La ventana de la version de Windows en Wine, en un X virtual: se abre, se teclea una ficha con
 # letras del castellano con xdotool y se sale por el menu; el registro queda con la ficha.
-# Uso: ventana_wine.sh ALUMNOS_WINE DIR
+# Uso: ventana_wine.sh ALUMNOS_WINE DIR WINEPREFIX
 set -u
-programa="$1" dir="$2"
+programa="$1" dir="$2" prefijo="$3"
+# Un servidor de Wine que sigue en marcha tras una prueba sin ventana tiene su escritorio sin X:
+# la ventana no se podria abrir. Se espera a que acabe.
+WINEPREFIX="$prefijo" wineserver -w
 rm -rf "$dir" && mkdir -p "$dir"
 # Xvfb elige una pantalla libre y dice cual (otras pruebas pueden tener la suya abierta).
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/pantalla" >"$dir/xvfb.log" 2>&1 &

@@ -69,6 +69,14 @@ inline std::vector<Pagina> palabras(const std::string& ruta) {
     return v;
 }
 
+// Una plantilla de hojas por su nombre, en A4.
+inline Plantilla plantilla_a4(const std::string& n) {
+    Plantilla p;
+    std::string motivo;
+    EXPECT_TRUE(plantilla_lee(n, PAPEL_A4, p, motivo)) << n << ": " << motivo;
+    return p;
+}
+
 // La fuente de los PDF del programa que se prueba: DejaVu Sans Mono incrustada; la version de
 // Windows escribe sus PDF con la Courier del PDF (ALUMNOS_PRUEBA_FUENTE_PDF=Courier).
 inline std::string fuente_esperada() {

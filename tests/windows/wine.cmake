@@ -7,11 +7,15 @@ set(ALUMNOS_PROGRAMA "")
 configure_file(${CMAKE_SOURCE_DIR}/herramientas/windows/en_wine.sh.in ${CMAKE_BINARY_DIR}/en_wine.sh
                @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                WORLD_READ WORLD_EXECUTE)
-foreach(programa alumnos alumnos-datos)
+# envoltorio_wine(programa destino): destino ejecuta CMAKE_BINARY_DIR/programa.exe con Wine.
+function(envoltorio_wine programa destino)
   set(ALUMNOS_PROGRAMA "'${CMAKE_BINARY_DIR}/${programa}.exe'")
-  configure_file(${CMAKE_SOURCE_DIR}/herramientas/windows/en_wine.sh.in
-                 ${CMAKE_BINARY_DIR}/${programa}-wine @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE
-                 OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  configure_file(${CMAKE_SOURCE_DIR}/herramientas/windows/en_wine.sh.in ${destino} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                 WORLD_READ WORLD_EXECUTE)
+endfunction()
+foreach(programa alumnos alumnos-datos)
+  envoltorio_wine(${programa} ${CMAKE_BINARY_DIR}/${programa}-wine)
 endforeach()
 if(NOT EXISTS ${ALUMNOS_WINEPREFIX}/system.reg)
   message(STATUS "Preparando el prefijo de Wine en ${ALUMNOS_WINEPREFIX}")

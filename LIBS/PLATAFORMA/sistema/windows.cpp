@@ -952,12 +952,6 @@ void sis_prepara_salida(void) {
 
 // ---- Reloj ----
 
-int64_t sis_milisegundos(void) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void sis_duerme(int ms) {
     Sleep(DWORD(ms < 0 ? 0 : ms));
 }
@@ -975,12 +969,4 @@ void sis_hora_utc(int64_t segundos, struct tm& tm) {
 int64_t sis_segundos_utc(const struct tm& tm) {
     struct tm copia = tm;
     return int64_t(_mkgmtime64(&copia));
-}
-
-void sis_ahora(struct tm& tm, int& centesimas) {
-    auto ahora = std::chrono::system_clock::now();
-    sis_hora_local(int64_t(std::chrono::system_clock::to_time_t(ahora)), tm);
-    auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(ahora.time_since_epoch()).count();
-    centesimas = int((ms % 1000) / 10);
 }

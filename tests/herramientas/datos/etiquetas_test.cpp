@@ -26,13 +26,6 @@ std::vector<AntiguosAlumnos> Fichas(int n) {
     return v;
 }
 
-Plantilla Nombrada(const char* n) {
-    Plantilla p;
-    std::string motivo;
-    EXPECT_TRUE(plantilla_lee(n, PAPEL_A4, p, motivo)) << motivo;
-    return p;
-}
-
 void Ajustes(const Dir& d, const std::string& texto) {
     std::system(("mkdir -p '" + d / "config/alumnos" + "'").c_str());
     herramienta::escribe(d / "config/alumnos/alumnos.conf", texto);
@@ -63,8 +56,8 @@ TEST(DatosEtiquetas, RangoEnLasCeldasConOpcionesOAjustes) {
         EXPECT_EQ(0, r.estado) << r.errores;
         EXPECT_NE(std::string::npos, r.salida.find(std::to_string(c.n) + " etiquetas en hojas.pdf"))
             << r.salida;
-        pdf::comprueba_hojas(pdf::palabras(d / "hojas.pdf"), Nombrada(c.plantilla), c.celda,
-                             c.desde, c.n, "F");
+        pdf::comprueba_hojas(pdf::palabras(d / "hojas.pdf"), pdf::plantilla_a4(c.plantilla),
+                             c.celda, c.desde, c.n, "F");
     }
 }
 

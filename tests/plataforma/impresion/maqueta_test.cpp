@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maqueta.h"
+#include "pdf_comun.h"
 #include "plantillas.h"
 
 namespace {
@@ -16,19 +17,13 @@ void guarda(const Pagina& p, void* datos) {
     static_cast<std::vector<Pagina>*>(datos)->push_back(p);
 }
 
-Plantilla Nombrada(const std::string& n) {
-    Plantilla p;
-    std::string motivo;
-    EXPECT_TRUE(plantilla_lee(n, PAPEL_A4, p, motivo)) << n << ": " << motivo;
-    return p;
-}
-
 std::vector<Pagina> Maqueta_(const std::string& bytes, bool etiquetas = false,
                              const std::string& plantilla = "3x8", long celda = 0,
                              const Papel& papel = PAPEL_A4, long* siguiente = nullptr) {
     std::vector<Pagina> v;
     Maqueta m;
-    maqueta_empieza(m, papel, Nombrada(plantilla), etiquetas, celda, MetricaFuente(), guarda, &v);
+    maqueta_empieza(m, papel, pdf::plantilla_a4(plantilla), etiquetas, celda, MetricaFuente(),
+                    guarda, &v);
     // En trozos, como llegan de la impresora.
     for (size_t i = 0; i < bytes.size(); i += 7)
         maqueta_bytes(m, bytes.data() + i, std::min<size_t>(7, bytes.size() - i));

@@ -52,13 +52,6 @@ std::vector<AntiguosAlumnos> Alumnos(int n) {
     return v;
 }
 
-Plantilla Nombrada(const char* n) {
-    Plantilla p;
-    std::string motivo;
-    EXPECT_TRUE(plantilla_lee(n, PAPEL_A4, p, motivo)) << motivo;
-    return p;
-}
-
 TEST(EtiquetasPdf, AlFicheroPdfEnLasCeldasDesdeLaInicial) {
     escenario::DirTemporal dir;
     Configura(dir, "Etiquetas.PDF");
@@ -68,7 +61,7 @@ TEST(EtiquetasPdf, AlFicheroPdfEnLasCeldasDesdeLaInicial) {
     EXPECT_EQ(0, r.estado) << r.errores;
     std::string ruta = dir / "Etiquetas.PDF";
     auto paginas = pdf::palabras(ruta);
-    pdf::comprueba_hojas(paginas, Nombrada("3x8"), 2, 0, 30, "N");
+    pdf::comprueba_hojas(paginas, pdf::plantilla_a4("3x8"), 2, 0, 30, "N");
     // Acentos como se escribieron.
     bool acento = false;
     for (const auto& w : paginas[0].palabras)
@@ -100,7 +93,7 @@ TEST(EtiquetasPdf, ALaOrdenConPrinterPdfUnTrabajoPorTandaQueSigueEnLaHoja) {
     ASSERT_TRUE(escenario::existe(dir / "trabajo-0.pdf"));
     ASSERT_TRUE(escenario::existe(dir / "trabajo-1.pdf"));
     EXPECT_FALSE(escenario::existe(dir / "trabajo-2.pdf"));
-    Plantilla pl = Nombrada("2x7");
+    Plantilla pl = pdf::plantilla_a4("2x7");
     pdf::comprueba_hojas(pdf::palabras(dir / "trabajo-0.pdf"), pl, 0, 0, 36, "N");
     pdf::comprueba_hojas(pdf::palabras(dir / "trabajo-1.pdf"), pl, 36 % 14, 36, 4, "N");
 }

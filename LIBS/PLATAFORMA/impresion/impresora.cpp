@@ -115,20 +115,26 @@ std::string guarda_trabajo(const std::string& bytes) {
 }
 
 // Un trabajo ya acabado: si no llego a la impresora, se guardan sus bytes y se anota.
+// Anota un trabajo que no llego a la impresora, con sus bytes guardados en el directorio de
+// trabajo. estado -1: no se pudo lanzar (o la cola no lo acepto).
+void anota_fallo(const Trabajo& t, int estado, int senal, const std::string& error) {
+    FalloImpresion f;
+    std::memset(&f, 0, sizeof f);
+    f.estado = estado;
+    f.senal = senal;
+    f.sin_leer = t.sin_leer;
+    std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
+    std::string guardado = guarda_trabajo(t.enviado);
+    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
+    imp.fallos.push_back(f);
+}
+
 void evalua(const Trabajo& t, const FinProceso& fin) {
     if (!t.escrito) return;
     bool mal = t.sin_orden || fin.por_senal || fin.estado != 0 || t.sin_leer;
     if (!mal) return;
-    FalloImpresion f;
-    std::memset(&f, 0, sizeof f);
-    f.estado = t.sin_orden ? -1 : fin.estado;
-    f.senal = fin.por_senal ? fin.senal : 0;
-    f.sin_leer = t.sin_leer;
-    std::string linea = t.sin_orden ? "" : ultima_linea_de_errores();
-    std::snprintf(f.error, sizeof f.error, "%s", linea.c_str());
-    std::string guardado = guarda_trabajo(t.enviado);
-    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
-    imp.fallos.push_back(f);
+    anota_fallo(t, t.sin_orden ? -1 : fin.estado, fin.por_senal ? fin.senal : 0,
+                t.sin_orden ? "" : ultima_linea_de_errores());
 }
 
 void recoge_pendientes(void) {
@@ -194,15 +200,9 @@ void a_la_cola(void) {
             cola_en_paginas(impresora, ajustes_papel, t.etiquetas, t.celda, t.enviado, &c, motivo);
     if (t.etiquetas) tirada_sigue_en(c);
     if (bien) return;
-    FalloImpresion f;
-    std::memset(&f, 0, sizeof f);
-    f.estado = -1;
     std::string cp850;
     if (!utf8_a_cp850(motivo, cp850)) cp850 = "la cola no acept\xA2 el trabajo";
-    std::snprintf(f.error, sizeof f.error, "%s", cp850.c_str());
-    std::string guardado = guarda_trabajo(t.enviado);
-    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
-    imp.fallos.push_back(f);
+    anota_fallo(t, -1, 0, cp850);
 }
 
 // Cierra la entrada de la orden y la espera. Antes, mientras la orden siga viva, se deja que lea

@@ -99,23 +99,29 @@ template <size_t N> const char* TextoSeguro(TextoCampo& t, const char (&campo)[N
 // sin cifras da 0. El entero da la vuelta en 32 bits.
 int32_t ConvierteEntero(const char* texto);
 double ConvierteReal(const char* texto);
-// Fichero de salida de los listados (Config.Impresora.PrintTo) en modo texto; nulo si no se
-// puede crear, o si el nombre no vale (con su aviso).
+// Fichero de salida de los listados (Config.Impresora.PrintTo) en modo texto; nulo si el
+// nombre no vale (con su aviso). Uno que luego no se puede crear o escribir se avisa como un
+// trabajo que no llego a la impresora, con el listado guardado aparte.
 FILE* AbreSalidaImpresion(void);
 // Clase de un nombre de fichero de impresion. Vale un fichero nuevo o uno cualquiera del
 // directorio de trabajo; PRN, LPT1, LPT2 y LPT3 son la impresora; no valen un nombre vacio, un
-// fichero que el programa guarda o lee, un directorio ni un enlace que lleve fuera.
+// fichero que el programa guarda o lee, un directorio, un enlace que lleve fuera, un nombre que
+// el DOS no admite ni el de un dispositivo.
 enum {
     SALIDA_FICHERO = 0,
     SALIDA_IMPRESORA,
     SALIDA_VACIA,
     SALIDA_DEL_PROGRAMA,
     SALIDA_DIRECTORIO,
-    SALIDA_FUERA
+    SALIDA_FUERA,
+    SALIDA_NO_VALIDA,
+    SALIDA_DISPOSITIVO
 };
 int ClaseSalidaImpresion(const char* nombre);
 // Si los listados van a un fichero: la configuracion lo pide y el nombre no es la impresora.
 bool SalidaAFichero(void);
+// Los ficheros del programa, que un listado nunca escribe (llegue por el nombre que llegue).
+void ProtegeFicherosPrograma(void);
 // Aviso de que el nombre no se puede usar, por su clase.
 void AvisoSalidaImpresion(int clase, const char* nombre);
 // Aviso de un trabajo que no llego a la impresora: la capa lo llama en una espera de entrada.

@@ -25,6 +25,7 @@ FILE* AbreSalidaImpresion(void) {
         AvisoSalidaImpresion(clase, nombre);
         return nullptr;
     }
+    ProtegeFicherosPrograma();
     return fichero_impresion(nombre);
 }
 

@@ -66,6 +66,10 @@ int ClaseSalidaImpresion(const char* nombre) {
         return SALIDA_FUERA;
     case DOS_DIRECTORIO:
         return SALIDA_DIRECTORIO;
+    case DOS_NO_VALIDO:
+        return SALIDA_NO_VALIDA;
+    case DOS_DISPOSITIVO:
+        return SALIDA_DISPOSITIVO;
     }
     for (const char* f : FicherosPrograma)
         if (dos_mismo_fichero(nombre, f)) return SALIDA_DEL_PROGRAMA;
@@ -82,10 +86,25 @@ bool SalidaAFichero(void) {
     return Config.Impresora.Printer == 0 && ClaseSalidaImpresion(nombre) != SALIDA_IMPRESORA;
 }
 
+void ProtegeFicherosPrograma(void) {
+    fichero_impresion_protege(nullptr);
+    for (const char* f : FicherosPrograma)
+        fichero_impresion_protege(f);
+    for (const char(*ruta)[80] : {&Config.Vent_msg, &Config.Prot_fnt}) {
+        char r[81];
+        size_t l = strnlen(*ruta, sizeof *ruta);
+        std::memcpy(r, *ruta, l);
+        r[l] = 0;
+        if (l > 0) fichero_impresion_protege(r);
+    }
+}
+
 void AvisoSalidaImpresion(int clase, const char* nombre) {
-    const char* motivo = clase == SALIDA_DEL_PROGRAMA ? "es un fichero del programa."
-                         : clase == SALIDA_DIRECTORIO ? "es un directorio."
-                                                      : "sale del directorio de trabajo.";
+    const char* motivo = clase == SALIDA_DEL_PROGRAMA  ? "es un fichero del programa."
+                         : clase == SALIDA_DIRECTORIO  ? "es un directorio."
+                         : clase == SALIDA_NO_VALIDA   ? "no es un nombre de fichero v\xA0lido."
+                         : clase == SALIDA_DISPOSITIVO ? "es el nombre de un dispositivo."
+                                                       : "sale del directorio de trabajo.";
     if (clase == SALIDA_VACIA) {
         Optar(0, "FICHERO DE IMPRESION", "El fichero de impresi\xA2n", "no tiene nombre.",
               "Escr\xA1"
@@ -105,6 +124,23 @@ void AvisoImpresion(void) {
     FalloImpresion f;
     if (!impresora_fallo(&f)) return;
     char causa[48], error[36], guardado[40];
+    if (f.fichero[0] || f.cola) {
+        // El fichero de impresion, o la cola del sistema: el motivo va en error.
+        char fichero[36];
+        Corta(fichero, sizeof fichero, f.fichero);
+        Corta(error, sizeof error, f.error);
+        if (f.guardado[0])
+            std::snprintf(guardado, sizeof guardado, "Queda guardado en %s.", f.guardado);
+        else
+            std::snprintf(guardado, sizeof guardado, "No se pudo guardar.");
+        if (f.fichero[0])
+            Optar(0, "ERROR DE IMPRESION", "No se pudo escribir el listado en", fichero, error,
+                  guardado, (char*)0);
+        else
+            Optar(0, "ERROR DE IMPRESION", "La impresora rechaz\xA2 el trabajo:", error, guardado,
+                  (char*)0);
+        return;
+    }
     if (f.senal != 0)
         std::snprintf(causa, sizeof causa,
                       "la orden acab\xA2 por la se\xA4"

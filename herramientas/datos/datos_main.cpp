@@ -148,11 +148,21 @@ Cerrojo cerrojo_datos;
 bool toma_cerrojo(const std::string& ruta, const std::string& orden) {
     size_t barra = ruta.rfind('/');
     std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
-    int dueno = -1;
-    if (dos_cerrojo_datos(dir, cerrojo_datos, dueno) != CERROJO_OCUPADO) return true;
-    std::string quien = dueno > 0 ? " (proceso " + std::to_string(dueno) + ")" : "";
+    DuenoCerrojo dueno;
+    ResultadoCerrojo r = dos_cerrojo_datos(dir, "alumnos-datos " + orden, cerrojo_datos, dueno);
+    if (r == CERROJO_TOMADO) return true;
+    if (r == CERROJO_FALLO) {
+        fprintf(stderr,
+                "alumnos-datos: no se puede tomar el cerrojo de %s: %s. No se ha tocado nada.\n",
+                sis_ruta_real(dir).c_str(), sis_texto_error(errno).c_str());
+        return false;
+    }
+    std::string quien = dueno.quien.empty() || dueno.quien == DOS_QUIEN_PROGRAMA
+                            ? std::string("el programa")
+                            : dueno.quien;
+    if (dueno.proceso > 0) quien += " (proceso " + std::to_string(dueno.proceso) + ")";
     fprintf(stderr,
-            "alumnos-datos: el directorio %s está en uso por el programa%s; ciérrelo antes de "
+            "alumnos-datos: el directorio %s está en uso por %s; ciérrelo antes de "
             "usar «%s». No se ha tocado nada. «info», «verifica» y «exporta» sí se pueden usar "
             "con el programa en marcha.\n",
             sis_ruta_real(dir).c_str(), quien.c_str(), orden.c_str());

@@ -31,9 +31,9 @@ struct CopiaParada {
                             dir + "/parada_salida.txt", dir + "/parada_errores.txt");
         if (pid < 0) return false;
         // Tiene el directorio cuando su numero esta en el fichero del cerrojo.
-        std::string suyo = std::to_string(pid) + "\n";
+        std::string suyo = std::to_string(pid) + " ";
         for (int i = 0; i < 1000; i++) {
-            if (escenario::lee_fichero(dir + "/datos/.cerrojo") == suyo) return true;
+            if (escenario::lee_fichero(dir + "/datos/.cerrojo").rfind(suyo, 0) == 0) return true;
             usleep(10000);
         }
         return false;

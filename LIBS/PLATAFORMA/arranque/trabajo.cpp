@@ -66,16 +66,20 @@ int prepara_trabajo(const std::string& dir, const std::string& instalacion, std:
 
     // Una sola copia del programa por directorio de datos, se llegue por donde se llegue. El
     // fichero del cerrojo es tambien la prueba de que se puede escribir en datos/.
-    int dueno = -1;
-    switch (dos_cerrojo_datos(datos, cerrojo_datos, dueno)) {
+    DuenoCerrojo dueno;
+    switch (dos_cerrojo_datos(datos, DOS_QUIEN_PROGRAMA, cerrojo_datos, dueno)) {
     case CERROJO_TOMADO:
         break;
     case CERROJO_OCUPADO:
         mensaje =
-            "el directorio de trabajo " + dir + " est\u00e1 en uso por otra copia del programa";
-        if (dueno > 0) mensaje += " (proceso " + std::to_string(dueno) + ")";
+            "el directorio de trabajo " + dir + " est\u00e1 en uso por " + dos_dueno_cerrojo(dueno);
         return ESTADO_EN_USO;
     case CERROJO_FALLO:
+        if (errno == SIS_ERROR_ENLACE || errno == SIS_ERROR_NO_NORMAL)
+            return rechazo(errno,
+                           "no se puede usar " + datos + "/" DOS_FICHERO_CERROJO +
+                               " (b\u00f3rrelo si no es del programa)",
+                           mensaje);
         return rechazo(errno, "no se puede escribir en " + datos, mensaje);
     }
     int64_t libres = 0, total = 0;

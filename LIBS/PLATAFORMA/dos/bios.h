@@ -74,6 +74,9 @@ struct FalloImpresion {
     bool sin_leer;     // dejo de leer antes del final del trabajo
     char error[81];    // la ultima linea de su salida de errores, en la pagina 850
     char guardado[13]; // el fichero con los bytes del trabajo ("" si no se pudo guardar)
+    char fichero[81];  // el fichero de impresion que no se pudo escribir ("": la impresora),
+                       // con la causa en error
+    bool cola;         // la cola de impresion del sistema no acepto el trabajo (causa en error)
 };
 // Quien cuenta los fallos al usuario: la capa lo llama en una espera de entrada de la pantalla
 // grafica mientras quede alguno sin contar (nunca desde dentro de si mismo).

@@ -1,5 +1,6 @@
 // Servicios de ficheros, disco y directorio del DOS sobre los del sistema.
 #include "dos_ficheros.h"
+#include "dos_cp850.h"
 #include "sistema.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ bool iguales_sin_mayusculas(const std::string& a, const char* b) {
 // Trocea una ruta del DOS como el DOS la resuelve en una unidad cuya raiz es el arbol: la
 // unidad ("C:") y una barra al principio llevan a la raiz, '\' y '/' separan, "." no cuenta y
 // ".." quita el nombre anterior (en la raiz se queda en ella). Asi ninguna ruta sale del arbol.
-// ".." se aplica sobre el texto, no sobre el disco: un enlace no hace subir a otro sitio.
+// ".." se aplica sobre el texto, no sobre el disco: un enlace no hace subir a otro sitio. Cada
+// nombre pasa de la pagina 850 a UTF-8, el nombre de verdad en el disco (y en Windows).
 std::vector<std::string> componentes(const char* ruta_dos) {
     std::vector<std::string> partes;
     if (!ruta_dos) return partes;
@@ -50,7 +52,7 @@ std::vector<std::string> componentes(const char* ruta_dos) {
         if (actual == "..") {
             if (!partes.empty()) partes.pop_back();
         } else if (!actual.empty() && actual != ".") {
-            partes.push_back(actual);
+            partes.push_back(cp850_a_utf8(actual));
         }
         actual.clear();
     };
@@ -291,15 +293,14 @@ FILE* dos_fopen(const char* ruta_dos, const char* modo) {
     // Donde la biblioteca de C ya escribe los textos como el DOS, su modo texto; si no, el
     // fichero en binario y la traduccion de FlujoTexto encima.
     bool traduce = !binario && !sis_modo_texto_crlf();
-    char real[4] = {base, binario || traduce ? 'b' : 't', 0, 0};
-    if (mas) real[2] = '+';
+    char real[5] = {base, binario || traduce ? 'b' : 't', 0, 0, 0};
+    size_t n = 2;
+    if (mas) real[n++] = '+';
+    if (base == 'w' && strchr(modo, 'x')) real[n++] = 'x';
     FILE* f = sis_abre_flujo(ruta, real);
-    if (!f) return nullptr;
-    // Linux deja abrir un directorio para leer (y "" es el de trabajo); el DOS no.
-    InfoFichero info;
-    if (sis_info_fd(fileno(f), info) && info.directorio) {
-        fclose(f);
-        errno = EACCES;
+    if (!f) {
+        // El DOS no abre un directorio como fichero: acceso denegado.
+        if (errno == EISDIR) errno = EACCES;
         return nullptr;
     }
     if (!traduce) return f;
@@ -369,7 +370,62 @@ int dos_mkdir(const char* ruta_dos) {
     return sis_crea_directorio(r) ? 0 : -1;
 }
 
+namespace {
+
+// Lo que el DOS no admite en un nombre, y lo que Windows lee de otro modo: ':' (en NTFS, un
+// flujo escondido de otro fichero), los caracteres reservados y un punto o un espacio al final
+// (que Windows quita, y el nombre seria otro).
+bool nombre_valido(const std::string& n) {
+    if (n.empty()) return false;
+    for (unsigned char c : n)
+        if (c < 0x20 || std::strchr(":<>\"|?*", c)) return false;
+    return n.back() != '.' && n.back() != ' ';
+}
+
+// Los nombres de los dispositivos del DOS y de Windows valen con cualquier extension.
+bool es_dispositivo(const std::string& n) {
+    std::string base = n.substr(0, n.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        c = mayuscula(c);
+    static const char* const fijos[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
+    for (const char* f : fijos)
+        if (base == f) return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '0' && base[3] <= '9';
+}
+
+} // namespace
+
+std::string dos_ruta_relativa(const char* ruta_dos) {
+    std::string ruta, base = trabajo_global();
+    resuelve(base, componentes(ruta_dos), ruta);
+    std::string prefijo = (base.empty() ? std::string(".") : base) + "/";
+    return ruta.compare(0, prefijo.size(), prefijo) == 0 ? ruta.substr(prefijo.size()) : "";
+}
+
 int dos_destino(const char* ruta_dos) {
+    const char* sin_unidad = ruta_dos;
+    if (sin_unidad &&
+        ((sin_unidad[0] >= 'A' && sin_unidad[0] <= 'Z') ||
+         (sin_unidad[0] >= 'a' && sin_unidad[0] <= 'z')) &&
+        sin_unidad[1] == ':')
+        sin_unidad += 2;
+    // Se mira lo escrito, antes de que "." y ".." se resuelvan.
+    std::string nombre;
+    for (const char* p = sin_unidad ? sin_unidad : "";; p++) {
+        if (*p == '\\' || *p == '/' || *p == 0) {
+            if (!nombre.empty() && nombre != "." && nombre != "..") {
+                if (!nombre_valido(nombre)) return DOS_NO_VALIDO;
+                if (es_dispositivo(nombre)) return DOS_DISPOSITIVO;
+            }
+            nombre.clear();
+            if (*p == 0) break;
+        } else {
+            nombre += *p;
+        }
+    }
     std::vector<std::string> partes = componentes(ruta_dos);
     if (partes.empty()) return DOS_DIRECTORIO; // la raiz misma
     std::string ruta = resuelve_ruta(partes, true);
@@ -418,7 +474,8 @@ int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo) {
         errno = ENOENT;
         return -1;
     }
-    std::string patron = partes.back();
+    std::string patron;
+    if (!utf8_a_cp850(partes.back(), patron)) patron = partes.back();
     partes.pop_back();
     bool hallado = false;
     std::string directorio = resuelve_ruta(partes, false, &hallado);
@@ -427,9 +484,11 @@ int findfirst(const char* patron_dos, struct ffblk* bloque, int atributo) {
     if (hallado) {
         std::vector<std::string> nombres;
         if (sis_lista_directorio(directorio, nombres)) {
-            for (const std::string& nombre : nombres) {
+            for (const std::string& en_disco : nombres) {
+                std::string nombre;
+                if (!utf8_a_cp850(en_disco, nombre)) continue;
                 if (!cabe_en_8_3(nombre) || !coincide_patron(patron, nombre)) continue;
-                std::string completa = directorio + "/" + nombre;
+                std::string completa = directorio + "/" + en_disco;
                 InfoFichero info;
                 if (!sis_info(completa, info)) continue;
                 int attr = 0;

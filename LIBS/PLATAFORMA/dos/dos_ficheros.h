@@ -27,6 +27,7 @@ std::string dos_ruta(const char* ruta_dos, bool para_crear = false);
 
 // fopen del DOS: en modo texto (sin "b") cada '\n' escrito sale como CR LF y CR LF se lee como
 // '\n'. Los modos "r" y "r+" buscan el fichero tambien en la instalacion.
+// Con 'x' tras 'w' ("wbx") solo crea un fichero nuevo, nunca a traves de un enlace.
 FILE* dos_fopen(const char* ruta_dos, const char* modo);
 
 int dos_access(const char* ruta_dos, int modo); // 0 si existe (modo 0), -1 si no
@@ -37,9 +38,20 @@ int dos_mkdir(const char* ruta_dos);
 
 // Lo que hay donde se crearia o escribiria la ruta (en el directorio de trabajo). DOS_FUERA: el
 // camino pasa por un enlace simbolico que lleva fuera del directorio de trabajo, o por uno roto
-// (escribir crearia un fichero donde apunte).
-enum { DOS_NUEVO = 0, DOS_FICHERO = 1, DOS_DIRECTORIO = 2, DOS_FUERA = 3 };
+// (escribir crearia un fichero donde apunte). DOS_NO_VALIDO: un nombre que el DOS no admite y
+// que Windows cambia o lee de otro modo (con ':', un caracter reservado, o acabado en punto o
+// espacio); DOS_DISPOSITIVO: el nombre de un dispositivo (CON, NUL, AUX, COM1, PRN.TXT...).
+enum {
+    DOS_NUEVO = 0,
+    DOS_FICHERO = 1,
+    DOS_DIRECTORIO = 2,
+    DOS_FUERA = 3,
+    DOS_NO_VALIDO = 4,
+    DOS_DISPOSITIVO = 5
+};
 int dos_destino(const char* ruta_dos);
+// La ruta, resuelta como para crearla, relativa al directorio de trabajo ("" si es el mismo).
+std::string dos_ruta_relativa(const char* ruta_dos);
 // Si dos rutas del DOS nombran el mismo fichero: los mismos nombres sin distinguir mayusculas, o
 // el mismo fichero del disco en el directorio de trabajo o en la instalacion (por un enlace).
 bool dos_mismo_fichero(const char* a, const char* b);
@@ -81,7 +93,14 @@ int64_t dos_espacio_libre(void);
 // Cerrojo del directorio de datos (el datos\ del directorio de trabajo, o el de un fichero de
 // registros): uno por directorio de verdad, con los enlaces resueltos, de modo que el programa y
 // alumnos-datos lo encuentran ocupado lleguen por la ruta que lleguen. Lo suelta el sistema
-// cuando el proceso acaba, de cualquier modo. dueno: el proceso que lo tiene, o -1.
-ResultadoCerrojo dos_cerrojo_datos(const std::string& directorio, Cerrojo& c, int& dueno);
+// cuando el proceso acaba, de cualquier modo. quien: como se llama quien lo toma; dueno: quien
+// lo tiene, si esta ocupado.
+ResultadoCerrojo dos_cerrojo_datos(const std::string& directorio, const std::string& quien,
+                                   Cerrojo& c, DuenoCerrojo& dueno);
+// Como se dice quien tiene el cerrojo: "otra copia del programa (proceso 123)", "alumnos-datos
+// importa (proceso 123)"... en UTF-8.
+std::string dos_dueno_cerrojo(const DuenoCerrojo& dueno);
+// El nombre con que el programa toma el cerrojo.
+#define DOS_QUIEN_PROGRAMA "alumnos"
 // El fichero del cerrojo dentro de ese directorio (nadie debe escribir en el).
 #define DOS_FICHERO_CERROJO ".cerrojo"

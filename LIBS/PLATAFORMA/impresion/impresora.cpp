@@ -92,10 +92,10 @@ std::string ultima_linea_de_errores(void) {
 // Guarda los bytes de un trabajo en IMPR0001.TXT (IMPR0001.PDF en PDF, o el primer numero libre)
 // del directorio de trabajo; nunca encima de otro fichero ni a traves de un enlace. El nombre, o
 // "" si no se pudo.
-std::string guarda_trabajo(const std::string& bytes) {
+std::string guarda_trabajo(const std::string& bytes, bool pdf) {
     for (int i = 1; i <= 9999; i++) {
         char nombre[13];
-        snprintf(nombre, sizeof nombre, "IMPR%04d.%s", i, imp.pdf ? "PDF" : "TXT");
+        snprintf(nombre, sizeof nombre, "IMPR%04d.%s", i, pdf ? "PDF" : "TXT");
         std::string ruta = dos_ruta(nombre, true);
         if (sis_existe(ruta) || sis_es_enlace(ruta)) continue;
         int fd = sis_abre(ruta, SIS_CREAR_NUEVO);
@@ -124,7 +124,7 @@ void anota_fallo(const Trabajo& t, int estado, int senal, const std::string& err
     f.senal = senal;
     f.sin_leer = t.sin_leer;
     std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
-    std::string guardado = guarda_trabajo(t.enviado);
+    std::string guardado = guarda_trabajo(t.enviado, imp.pdf);
     std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
     imp.fallos.push_back(f);
 }
@@ -203,6 +203,7 @@ void a_la_cola(void) {
     std::string cp850;
     if (!utf8_a_cp850(motivo, cp850)) cp850 = "la cola no acept\xA2 el trabajo";
     anota_fallo(t, -1, 0, cp850);
+    imp.fallos.back().cola = true;
 }
 
 // Cierra la entrada de la orden y la espera. Antes, mientras la orden siga viva, se deja que lea
@@ -229,10 +230,12 @@ void cierra_trabajo(bool matar) {
     sis_cierra_entrada(t.proceso);
     if (matar) sis_termina(t.proceso);
     FinProceso fin;
-    if (sis_espera(t.proceso, limite, fin))
+    if (sis_espera(t.proceso, limite, fin)) {
         evalua(t, fin);
-    else
+        if (matar) sis_termina_grupo(t.proceso);
+    } else {
         imp.pendientes.push_back(t);
+    }
     imp.trabajo = Trabajo();
 }
 
@@ -286,6 +289,17 @@ int64_t flujo_escribe(void*, const char* buf, size_t n) {
 }
 
 } // namespace
+
+void impresion_anota_fallo_fichero(const std::string& nombre, const std::string& causa,
+                                   const std::string& bytes, bool pdf) {
+    FalloImpresion f;
+    std::memset(&f, 0, sizeof f);
+    std::snprintf(f.fichero, sizeof f.fichero, "%s", nombre.c_str());
+    std::snprintf(f.error, sizeof f.error, "%s", causa.c_str());
+    std::string guardado = guarda_trabajo(bytes, pdf);
+    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
+    imp.fallos.push_back(f);
+}
 
 void impresora_configura(const char* orden, bool en_bruto, bool pdf) {
     sis_errores_sin_senales();
@@ -356,14 +370,26 @@ void impresora_espera_todo(void) {
     }
     for (Trabajo& t : imp.pendientes) {
         FinProceso fin;
-        if (sis_espera(t.proceso, 2000, fin)) evalua(t, fin);
+        if (!sis_espera(t.proceso, 2000, fin)) {
+            // El programa acaba: una orden que no termina se termina, con todo lo que lanzo, y
+            // su trabajo queda guardado.
+            sis_termina(t.proceso);
+            sis_espera(t.proceso, 2000, fin);
+        }
+        evalua(t, fin);
+        sis_termina_grupo(t.proceso);
     }
     imp.pendientes.clear();
     // Ya no habra otra espera: lo que no se conto se dice en la salida de errores.
     FalloImpresion f;
-    while (impresora_fallo(&f))
-        fprintf(stderr, "alumnos: un listado no lleg\u00f3 a la impresora%s%s\n",
-                f.guardado[0] ? "; est\u00e1 en " : "", f.guardado);
+    while (impresora_fallo(&f)) {
+        if (f.fichero[0])
+            fprintf(stderr, "alumnos: un listado no se pudo escribir en %s (%s)",
+                    cp850_a_utf8(f.fichero).c_str(), cp850_a_utf8(f.error).c_str());
+        else
+            fprintf(stderr, "alumnos: un listado no lleg\u00f3 a la impresora");
+        fprintf(stderr, "%s%s\n", f.guardado[0] ? "; est\u00e1 en " : "", f.guardado);
+    }
     if (!imp.errores.empty()) sis_borra(imp.errores);
     imp.errores.clear();
 }

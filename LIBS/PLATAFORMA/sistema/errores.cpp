@@ -54,6 +54,14 @@ const TextoError TEXTOS[] = {
 } // namespace
 
 std::string sis_texto_error(int codigo) {
+    switch (codigo) {
+    case SIS_ERROR_NO_NORMAL:
+        return "no es un fichero normal (es una tuber\u00eda, un dispositivo o un directorio)";
+    case SIS_ERROR_ENLACE:
+        return "es un enlace a otro fichero";
+    case SIS_ERROR_FUERA:
+        return "lleva fuera del directorio de trabajo";
+    }
     for (const TextoError& t : TEXTOS)
         if (t.codigo == codigo) return t.texto;
     return "error " + std::to_string(codigo) + " del sistema";

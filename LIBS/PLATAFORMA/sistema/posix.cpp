@@ -23,14 +23,40 @@
 
 // ---- Ficheros ----
 
+namespace {
+
+// Abre sin esperar (una tuberia sin nadie al otro lado, un dispositivo) y se queda solo con un
+// fichero normal; nunca vacia al abrir: quien quiere vaciarlo lo hace despues de mirarlo.
+int abre_normal(int dir, const char* ruta, int banderas) {
+    int fd = openat(dir, ruta, banderas | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Una tuberia sin lector no se abre para escribir sin esperar: no es un fichero normal.
+        if (errno == ENXIO) errno = SIS_ERROR_NO_NORMAL;
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int e = S_ISDIR(st.st_mode) ? EISDIR : SIS_ERROR_NO_NORMAL;
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
 int sis_abre(const std::string& ruta, ModoApertura modo) {
     switch (modo) {
     case SIS_SOLO_LEER:
-        return open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+        return abre_normal(AT_FDCWD, ruta.c_str(), O_RDONLY);
     case SIS_LEER_ESCRIBIR:
-        return open(ruta.c_str(), O_RDWR | O_CLOEXEC);
+        return abre_normal(AT_FDCWD, ruta.c_str(), O_RDWR);
     case SIS_CREAR_NUEVO:
-        return open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        // O_EXCL tampoco sigue un enlace: uno plantado en el sitio hace fallar.
+        return abre_normal(AT_FDCWD, ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     }
     errno = EINVAL;
     return -1;
@@ -200,7 +226,257 @@ bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones) {
 }
 
 FILE* sis_abre_flujo(const std::string& ruta, const char* modo) {
-    return fopen(ruta.c_str(), modo);
+    if (!modo || (modo[0] != 'r' && modo[0] != 'w' && modo[0] != 'a')) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    bool mas = strchr(modo, '+') != nullptr, nuevo = strchr(modo, 'x') != nullptr;
+    int banderas = 0;
+    switch (modo[0]) {
+    case 'r':
+        banderas = mas ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        banderas = (mas ? O_RDWR : O_WRONLY) | O_CREAT;
+        if (nuevo) banderas |= O_EXCL | O_NOFOLLOW;
+        break;
+    case 'a':
+        banderas = (mas ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    }
+    int fd = abre_normal(AT_FDCWD, ruta.c_str(), banderas);
+    if (fd < 0) return nullptr;
+    if (modo[0] == 'w' && ftruncate(fd, 0) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return nullptr;
+    }
+    std::string sin_x;
+    for (const char* p = modo; *p; p++)
+        if (*p != 'x') sin_x += *p;
+    FILE* f = fdopen(fd, sin_x.c_str());
+    if (!f) {
+        int e = errno;
+        close(fd);
+        errno = e;
+    }
+    return f;
+}
+
+namespace {
+
+// Si la carpeta abierta esta dentro de la de id raiz: se sube por ".." desde el descriptor,
+// asi que cuenta donde esta de verdad, no el nombre por el que se llego.
+bool carpeta_dentro(int carpeta, const struct stat& raiz) {
+    int fd = openat(carpeta, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; fd >= 0 && i < 4096; i++) {
+        struct stat st, arriba_st;
+        if (fstat(fd, &st) != 0) break;
+        if (st.st_dev == raiz.st_dev && st.st_ino == raiz.st_ino) {
+            close(fd);
+            return true;
+        }
+        int arriba = openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = arriba;
+        if (fd < 0 || fstat(fd, &arriba_st) != 0) break;
+        // La raiz del sistema es su propio "..".
+        if (arriba_st.st_dev == st.st_dev && arriba_st.st_ino == st.st_ino) break;
+    }
+    if (fd >= 0) close(fd);
+    return false;
+}
+
+// La carpeta de una ruta relativa a raiz (abierta y comprobada) y su ultimo nombre.
+int abre_carpeta(int raiz, const struct stat& raiz_st, const std::string& relativa,
+                 std::string& nombre) {
+    size_t barra = relativa.rfind('/');
+    std::string carpeta = barra == std::string::npos ? "." : relativa.substr(0, barra);
+    nombre = barra == std::string::npos ? relativa : relativa.substr(barra + 1);
+    if (carpeta.empty()) carpeta = "/";
+    if (nombre.empty() || nombre == "." || nombre == "..") {
+        errno = EISDIR;
+        return -1;
+    }
+    int fd = openat(raiz, carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!carpeta_dentro(fd, raiz_st)) {
+        close(fd);
+        errno = SIS_ERROR_FUERA;
+        return -1;
+    }
+    return fd;
+}
+
+struct Raiz {
+    int fd = -1;
+    struct stat st;
+    explicit Raiz(const std::string& ruta) {
+        fd = open(ruta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && fstat(fd, &st) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    ~Raiz() {
+        int e = errno;
+        if (fd >= 0) close(fd);
+        errno = e;
+    }
+};
+
+// La ruta relativa a raiz a la que lleva el enlace nombre de la carpeta de relativa, o false si
+// sale de raiz.
+bool destino_enlace(int carpeta, const std::string& nombre, const std::string& relativa,
+                    const std::string& raiz_real, std::string& destino) {
+    char b[PATH_MAX];
+    ssize_t n = readlinkat(carpeta, nombre.c_str(), b, sizeof b - 1);
+    if (n <= 0) return false;
+    b[n] = 0;
+    std::string d = b;
+    if (d[0] == '/') {
+        if (d.compare(0, raiz_real.size(), raiz_real) != 0 ||
+            (d.size() > raiz_real.size() && d[raiz_real.size()] != '/' && raiz_real != "/"))
+            return false;
+        destino = d.size() > raiz_real.size() ? d.substr(raiz_real.size() + 1) : ".";
+    } else {
+        size_t barra = relativa.rfind('/');
+        destino = barra == std::string::npos ? d : relativa.substr(0, barra + 1) + d;
+    }
+    return true;
+}
+
+} // namespace
+
+bool sis_id(const std::string& ruta, IdFichero& id) {
+    struct stat st;
+    if (stat(ruta.c_str(), &st) != 0) return false;
+    id.dispositivo = uint64_t(st.st_dev);
+    id.nodo = uint64_t(st.st_ino);
+    return true;
+}
+
+bool sis_id_fd(int fd, IdFichero& id) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    id.dispositivo = uint64_t(st.st_dev);
+    id.nodo = uint64_t(st.st_ino);
+    return true;
+}
+
+int sis_abre_dentro(const std::string& raiz, const std::string& relativa, bool crear, bool* creado,
+                    std::string* real) {
+    if (creado) *creado = false;
+    Raiz r(raiz);
+    if (r.fd < 0) return -1;
+    std::string raiz_real = sis_ruta_real(raiz), actual = relativa;
+    bool por_enlace = false;
+    for (int vueltas = 0; vueltas < 16; vueltas++) {
+        if (real) *real = actual;
+        std::string nombre;
+        int carpeta = abre_carpeta(r.fd, r.st, actual, nombre);
+        if (carpeta < 0) return -1;
+        int fd = abre_normal(carpeta, nombre.c_str(), O_WRONLY | O_NOFOLLOW);
+        bool nuevo = false;
+        if (fd < 0 && errno == ENOENT && crear && !por_enlace) {
+            fd = abre_normal(carpeta, nombre.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+            nuevo = fd >= 0;
+            if (fd < 0 && errno == EEXIST) { // otro lo creo a la vez: otra vuelta
+                close(carpeta);
+                continue;
+            }
+        } else if (fd < 0 && errno == ENOENT && por_enlace) {
+            errno = SIS_ERROR_FUERA; // un enlace roto: escribir crearia lo que no existia
+        }
+        if (fd < 0 && errno == ELOOP) {
+            // Un enlace: se sigue solo si su destino queda dentro, y alli se abre igual.
+            std::string destino;
+            bool dentro = destino_enlace(carpeta, nombre, actual, raiz_real, destino);
+            close(carpeta);
+            if (!dentro) {
+                errno = SIS_ERROR_FUERA;
+                return -1;
+            }
+            actual = destino;
+            por_enlace = true;
+            continue;
+        }
+        if (fd < 0) {
+            int e = errno;
+            close(carpeta);
+            errno = e;
+            return -1;
+        }
+        // La carpeta pudo cambiar de sitio mientras tanto: se mira otra vez.
+        if (!carpeta_dentro(carpeta, r.st)) {
+            if (nuevo) unlinkat(carpeta, nombre.c_str(), 0);
+            close(fd);
+            close(carpeta);
+            errno = SIS_ERROR_FUERA;
+            return -1;
+        }
+        close(carpeta);
+        if (creado) *creado = nuevo;
+        return fd;
+    }
+    errno = ELOOP;
+    return -1;
+}
+
+int sis_crea_junto(const std::string& raiz, const std::string& relativa, const char* sufijo,
+                   std::string& temporal) {
+    Raiz r(raiz);
+    if (r.fd < 0) return -1;
+    std::string nombre;
+    int carpeta = abre_carpeta(r.fd, r.st, relativa, nombre);
+    if (carpeta < 0) return -1;
+    std::string dir = relativa.substr(0, relativa.size() - nombre.size());
+    for (int i = 0; i < 1000; i++) {
+        std::string prueba = nombre + "." + sufijo + (i ? std::to_string(i) : "");
+        int fd = abre_normal(carpeta, prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+        if (fd >= 0) {
+            close(carpeta);
+            temporal = dir + prueba;
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    int e = errno;
+    close(carpeta);
+    errno = e;
+    return -1;
+}
+
+bool sis_renombra_dentro(const std::string& raiz, const std::string& de, const std::string& a) {
+    Raiz r(raiz);
+    if (r.fd < 0) return false;
+    std::string nombre_de, nombre_a;
+    int carpeta = abre_carpeta(r.fd, r.st, de, nombre_de);
+    if (carpeta < 0) return false;
+    size_t barra_de = de.rfind('/'), barra_a = a.rfind('/');
+    nombre_a = barra_a == std::string::npos ? a : a.substr(barra_a + 1);
+    bool misma = (barra_de == std::string::npos ? std::string() : de.substr(0, barra_de)) ==
+                 (barra_a == std::string::npos ? std::string() : a.substr(0, barra_a));
+    bool bien = misma && renameat(carpeta, nombre_de.c_str(), carpeta, nombre_a.c_str()) == 0;
+    if (!misma) errno = EXDEV;
+    int e = errno;
+    close(carpeta);
+    errno = e;
+    return bien;
+}
+
+bool sis_borra_dentro(const std::string& raiz, const std::string& relativa) {
+    Raiz r(raiz);
+    if (r.fd < 0) return false;
+    std::string nombre;
+    int carpeta = abre_carpeta(r.fd, r.st, relativa, nombre);
+    if (carpeta < 0) return false;
+    bool bien = unlinkat(carpeta, nombre.c_str(), 0) == 0;
+    int e = errno;
+    close(carpeta);
+    errno = e;
+    return bien;
 }
 
 bool sis_modo_texto_crlf(void) {
@@ -275,7 +551,8 @@ bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nom
 }
 
 bool sis_crea_directorio(const std::string& ruta) {
-    return mkdir(ruta.c_str(), 0777) == 0;
+    // Los datos son de quien usa el programa: los demas usuarios no entran.
+    return mkdir(ruta.c_str(), 0700) == 0;
 }
 
 bool sis_borra(const std::string& ruta) {
@@ -377,19 +654,40 @@ bool echa_cerrojo(int fd) {
 
 } // namespace
 
-ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& dueno) {
-    dueno = -1;
-    int fd = open(fichero.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return CERROJO_FALLO;
+ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string& quien, Cerrojo& c,
+                                  DuenoCerrojo& dueno) {
+    dueno = DuenoCerrojo();
+    // Nunca a traves de un enlace, ni uno que no sea normal o con otro nombre: se vaciaria y se
+    // escribiria otra cosa.
+    int fd = open(fichero.c_str(),
+                  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP) errno = SIS_ERROR_ENLACE;
+        if (errno == ENXIO) errno = SIS_ERROR_NO_NORMAL;
+        return CERROJO_FALLO;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        int e = S_ISREG(st.st_mode) ? SIS_ERROR_ENLACE : SIS_ERROR_NO_NORMAL;
+        close(fd);
+        errno = e;
+        return CERROJO_FALLO;
+    }
     if (!echa_cerrojo(fd)) {
         int e = errno;
         ResultadoCerrojo r = CERROJO_FALLO;
         if (e == EAGAIN || e == EACCES || e == EWOULDBLOCK) {
-            // El dueno escribio su numero al tomarlo.
-            char b[32] = {0};
+            // El dueno escribio su numero y su nombre al tomarlo.
+            char b[128] = {0};
             if (pread(fd, b, sizeof b - 1, 0) > 0) {
-                long n = strtol(b, nullptr, 10);
-                if (n > 0 && n <= INT_MAX) dueno = int(n);
+                char* fin = nullptr;
+                long n = strtol(b, &fin, 10);
+                if (n > 0 && n <= INT_MAX) dueno.proceso = int(n);
+                if (fin && *fin == ' ') {
+                    std::string q = fin + 1;
+                    q = q.substr(0, q.find('\n'));
+                    dueno.quien = q;
+                }
             }
             r = CERROJO_OCUPADO;
         }
@@ -397,7 +695,7 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& d
         errno = e;
         return r;
     }
-    std::string numero = std::to_string(long(getpid())) + "\n";
+    std::string numero = std::to_string(long(getpid())) + " " + quien + "\n";
     if (ftruncate(fd, 0) != 0 || !sis_escribe_en(fd, numero.data(), numero.size(), 0)) {
         // Sin el numero el cerrojo vale igual.
     }
@@ -417,7 +715,7 @@ bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p)
     if (pipe2(t, O_CLOEXEC) != 0) return false;
     int err = -1;
     if (!errores.empty()) {
-        err = open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        err = open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (err < 0) {
             int e = errno;
             close(t[0]);
@@ -437,6 +735,8 @@ bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p)
     }
     if (pid == 0) {
         // Solo llamadas seguras tras fork: el programa tiene otros hilos.
+        // Su propio grupo: al terminarla se termina tambien lo que lance.
+        setpgid(0, 0);
         dup2(t[0], STDIN_FILENO);
         dup2(STDERR_FILENO, STDOUT_FILENO);
         if (err >= 0) dup2(err, STDERR_FILENO);
@@ -445,9 +745,12 @@ bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p)
         execl("/bin/sh", "sh", "-c", orden.c_str(), (char*)nullptr);
         _exit(127);
     }
+    // Tambien desde aqui, por si se la termina antes de que el hijo llegue a hacerlo.
+    setpgid(pid, pid);
     close(t[0]);
     if (err >= 0) close(err);
     p.id = pid;
+    p.grupo = pid;
     p.entrada = t[1];
     return true;
 }
@@ -499,7 +802,15 @@ bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
 }
 
 void sis_termina(const Proceso& p) {
-    if (p.id > 0) kill(pid_t(p.id), SIGTERM);
+    if (p.grupo > 0)
+        kill(-pid_t(p.grupo), SIGTERM);
+    else if (p.id > 0)
+        kill(pid_t(p.id), SIGTERM);
+}
+
+void sis_termina_grupo(Proceso& p) {
+    if (p.grupo > 0) kill(-pid_t(p.grupo), SIGTERM);
+    p.grupo = -1;
 }
 
 bool sis_hay_orden(const std::string& nombre) {

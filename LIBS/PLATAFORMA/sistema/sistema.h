@@ -14,6 +14,11 @@
 // La causa de un error del sistema (un valor de errno), en castellano y en UTF-8.
 std::string sis_texto_error(int codigo);
 
+// Causas propias, que errno no tiene, con su texto en sis_texto_error.
+const int SIS_ERROR_NO_NORMAL = 0x10001; // una tuberia, un dispositivo o un directorio
+const int SIS_ERROR_ENLACE = 0x10002;    // un enlace donde solo vale un fichero nuestro
+const int SIS_ERROR_FUERA = 0x10003;     // lleva fuera del directorio donde tiene que estar
+
 // La clase de la causa de un error del sistema, para lo que el usuario puede arreglar (cada
 // una tiene su estado de salida al arrancar).
 enum CausaError {
@@ -30,10 +35,13 @@ const int SIS_ENTRADA = 0, SIS_SALIDA = 1, SIS_ERRORES = 2;
 
 // ---- Ficheros ----
 
+// Solo se abren ficheros normales: una tuberia, un dispositivo o un directorio da
+// SIS_ERROR_NO_NORMAL (o EISDIR) al momento, sin quedarse esperando. Lo creado es solo del
+// usuario (0600).
 enum ModoApertura {
     SIS_SOLO_LEER,     // un fichero que existe, para leerlo
     SIS_LEER_ESCRIBIR, // un fichero que existe, para leerlo y cambiarlo
-    SIS_CREAR_NUEVO,   // un fichero que no existe (si existe, falla), para escribirlo
+    SIS_CREAR_NUEVO,   // un fichero que no existe (si existe, o es un enlace, falla)
 };
 int sis_abre(const std::string& ruta, ModoApertura modo); // descriptor, o -1
 bool sis_cierra(int fd);
@@ -80,11 +88,43 @@ void sis_vacia_flujo(FILE* f);
 bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones);
 
 // fopen con la ruta en UTF-8. Un modo sin 'b' es el modo texto de la biblioteca de C: solo
-// traduce los saltos de linea donde sis_modo_texto_crlf() lo dice.
+// traduce los saltos de linea donde sis_modo_texto_crlf() lo dice. Como sis_abre, solo ficheros
+// normales y sin esperar; "w" no vacia nada que no lo sea; 'x' (tras 'w') solo crea uno nuevo,
+// nunca a traves de un enlace.
 FILE* sis_abre_flujo(const std::string& ruta, const char* modo);
 // Si el modo texto de la biblioteca de C ya es el del DOS (CR LF, Ctrl-Z al final), como en
 // Windows; si no, quien quiere un texto del DOS lo traduce con un flujo propio.
 bool sis_modo_texto_crlf(void);
+
+// ---- Ficheros dentro de un directorio ----
+
+// Quien es un fichero, sea cual sea su nombre.
+struct IdFichero {
+    uint64_t dispositivo = 0, nodo = 0;
+    bool operator==(const IdFichero& o) const {
+        return dispositivo == o.dispositivo && nodo == o.nodo;
+    }
+};
+bool sis_id(const std::string& ruta, IdFichero& id); // false si no existe
+bool sis_id_fd(int fd, IdFichero& id);
+// Abre para escribir (sin vaciarlo) el fichero normal de la ruta relativa (con '/') dentro de
+// raiz o, con crear, lo crea solo del usuario si falta; las carpetas del camino tienen que
+// existir. Lo abierto se comprueba por su descriptor, no por su nombre: si por un enlace (o por
+// un cambio de nombres mientras tanto) el fichero o su carpeta quedan fuera de raiz, no se
+// escribe nada y se da SIS_ERROR_FUERA; un enlace roto tampoco crea nada. Los enlaces que se
+// quedan dentro se siguen. *creado: si lo creo esta llamada; *real: la ruta relativa a la que se
+// llego (tambien si no existe), sin enlaces en su ultimo nombre.
+int sis_abre_dentro(const std::string& raiz, const std::string& relativa, bool crear, bool* creado,
+                    std::string* real);
+// Crea junto a la ruta relativa (dentro de raiz, comprobado igual) un fichero nuevo de nombre
+// "<nombre>.<sufijo>" (o el primero libre, con un numero detras); su descriptor y, en temporal,
+// su ruta relativa.
+int sis_crea_junto(const std::string& raiz, const std::string& relativa, const char* sufijo,
+                   std::string& temporal);
+// Renombra dentro de una misma carpeta de raiz (el nombre nuevo se reemplaza si existe, sin
+// seguirlo si es un enlace), y borra un nombre de raiz.
+bool sis_renombra_dentro(const std::string& raiz, const std::string& de, const std::string& a);
+bool sis_borra_dentro(const std::string& raiz, const std::string& relativa);
 
 // ---- Lo que se sabe de una ruta ----
 
@@ -134,13 +174,21 @@ bool sis_espacio(const std::string& ruta, int64_t& libres, int64_t& total);
 // ---- Cerrojo ----
 
 // Un cerrojo exclusivo sobre un fichero (se crea si falta), que el sistema suelta solo cuando
-// el proceso acaba de cualquier modo: nunca queda uno viejo que limpiar. No espera.
+// el proceso acaba de cualquier modo: nunca queda uno viejo que limpiar. No espera. El fichero
+// dice quien lo tiene; nunca se abre a traves de un enlace, ni uno que no sea normal o que
+// tenga otro nombre (se da SIS_ERROR_ENLACE o SIS_ERROR_NO_NORMAL).
 enum ResultadoCerrojo { CERROJO_TOMADO, CERROJO_OCUPADO, CERROJO_FALLO };
 struct Cerrojo {
     int fd = -1;
 };
-// Con CERROJO_OCUPADO, dueno es el numero del proceso que lo tiene, o -1 si no se sabe.
-ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& dueno);
+struct DuenoCerrojo {
+    int proceso = -1;  // su numero, o -1 si no se sabe
+    std::string quien; // lo que dijo de si al tomarlo ("" si no se sabe)
+};
+// quien: el nombre de quien lo toma (el programa o la orden de la herramienta). Con
+// CERROJO_OCUPADO, dueno dice quien lo tiene.
+ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string& quien, Cerrojo& c,
+                                  DuenoCerrojo& dueno);
 void sis_suelta_cerrojo(Cerrojo& c);
 
 // ---- Procesos ----
@@ -148,9 +196,12 @@ void sis_suelta_cerrojo(Cerrojo& c);
 // Una orden del interprete (/bin/sh -c) que lee de una tuberia nuestra. Su salida va a nuestra
 // salida de errores (no a la pantalla de texto) y sus errores al fichero errores si se da (se
 // vacia al empezar), si no a los nuestros.
+// La orden va en un grupo propio (en Windows, un trabajo): terminarla termina tambien todo lo
+// que ella haya lanzado.
 struct Proceso {
-    int64_t id = -1;  // -1: ninguno
-    int entrada = -1; // nuestro extremo de su entrada estandar
+    int64_t id = -1;    // -1: ninguno
+    int entrada = -1;   // nuestro extremo de su entrada estandar
+    int64_t grupo = -1; // su grupo de procesos (-1: ninguno)
 };
 struct FinProceso {
     int estado = 0;         // el de salida, si acabo sin senal
@@ -166,7 +217,10 @@ bool sis_ha_acabado(const Proceso& p);
 // Espera a que acabe como mucho ms milisegundos (0: solo mira; menos de 0: sin limite). true si
 // acabo (p.id pasa a -1); uno que ya no se puede esperar cuenta como acabado bien.
 bool sis_espera(Proceso& p, int ms, FinProceso& fin);
-void sis_termina(const Proceso& p); // le pide que acabe
+// Le pide que acabe, a ella y a todo su grupo (tambien despues de recogerla: lo que lanzo
+// puede seguir vivo).
+void sis_termina(const Proceso& p);
+void sis_termina_grupo(Proceso& p); // y suelta el grupo
 // Nombre de una orden que esta en el PATH.
 bool sis_hay_orden(const std::string& nombre);
 // Escribir en una tuberia que nadie lee, o pasar el limite de tamano de fichero, da un error de

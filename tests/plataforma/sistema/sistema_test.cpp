@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -322,16 +325,17 @@ TEST(SistemaCerrojo, ExclusivoYLibreCuandoSuDuenoMuere) {
     Temporal t;
     const std::string f = t / "cerrojo";
     Cerrojo c;
-    int dueno = 0;
-    ASSERT_EQ(sis_toma_cerrojo(f, c, dueno), CERROJO_TOMADO);
-    // Otra apertura, aunque sea de este mismo proceso, lo encuentra ocupado.
+    DuenoCerrojo dueno;
+    ASSERT_EQ(sis_toma_cerrojo(f, "alumnos-datos importa", c, dueno), CERROJO_TOMADO);
+    // Otra apertura, aunque sea de este mismo proceso, lo encuentra ocupado, y sabe quien lo tiene.
     Cerrojo otro;
-    EXPECT_EQ(sis_toma_cerrojo(f, otro, dueno), CERROJO_OCUPADO);
-    EXPECT_EQ(dueno, int(getpid()));
+    EXPECT_EQ(sis_toma_cerrojo(f, "alumnos", otro, dueno), CERROJO_OCUPADO);
+    EXPECT_EQ(dueno.proceso, int(getpid()));
+    EXPECT_EQ(dueno.quien, "alumnos-datos importa");
     EXPECT_EQ(otro.fd, -1);
     sis_suelta_cerrojo(c);
     EXPECT_EQ(c.fd, -1);
-    ASSERT_EQ(sis_toma_cerrojo(f, otro, dueno), CERROJO_TOMADO);
+    ASSERT_EQ(sis_toma_cerrojo(f, "alumnos", otro, dueno), CERROJO_TOMADO);
     sis_suelta_cerrojo(otro);
 
     // Un hijo lo toma y muere con SIGKILL: el sistema lo suelta.
@@ -341,8 +345,8 @@ TEST(SistemaCerrojo, ExclusivoYLibreCuandoSuDuenoMuere) {
     ASSERT_GE(hijo, 0);
     if (hijo == 0) {
         Cerrojo h;
-        int d;
-        char r = sis_toma_cerrojo(f, h, d) == CERROJO_TOMADO ? 'S' : 'N';
+        DuenoCerrojo d;
+        char r = sis_toma_cerrojo(f, "alumnos", h, d) == CERROJO_TOMADO ? 'S' : 'N';
         if (write(aviso[1], &r, 1) != 1) _exit(1);
         pause();
         _exit(0);
@@ -352,15 +356,64 @@ TEST(SistemaCerrojo, ExclusivoYLibreCuandoSuDuenoMuere) {
     ASSERT_EQ(read(aviso[0], &r, 1), 1);
     close(aviso[0]);
     EXPECT_EQ(r, 'S');
-    EXPECT_EQ(sis_toma_cerrojo(f, c, dueno), CERROJO_OCUPADO);
-    EXPECT_EQ(dueno, int(hijo));
+    EXPECT_EQ(sis_toma_cerrojo(f, "alumnos", c, dueno), CERROJO_OCUPADO);
+    EXPECT_EQ(dueno.proceso, int(hijo));
     kill(hijo, SIGKILL);
     waitpid(hijo, nullptr, 0);
-    EXPECT_EQ(sis_toma_cerrojo(f, c, dueno), CERROJO_TOMADO);
+    EXPECT_EQ(sis_toma_cerrojo(f, "alumnos", c, dueno), CERROJO_TOMADO);
     sis_suelta_cerrojo(c);
 
-    EXPECT_EQ(sis_toma_cerrojo(t / "nada/cerrojo", c, dueno), CERROJO_FALLO);
+    EXPECT_EQ(sis_toma_cerrojo(t / "nada/cerrojo", "alumnos", c, dueno), CERROJO_FALLO);
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(SistemaCerrojo, NuncaEscribeAtravesDeUnEnlaceNiEnLoQueNoEsSuyo) {
+    Temporal t;
+    const std::string fuera = t / "fuera.txt", original = "no se toca\n";
+    { std::ofstream(fuera) << original; }
+    ASSERT_EQ(mkfifo((t / "tuberia").c_str(), 0600), 0);
+    struct Caso {
+        const char* que;
+        std::function<void(const std::string&)> planta;
+        int error;
+    } casos[] = {
+        {"enlace simbolico",
+         [&](const std::string& c) { ASSERT_EQ(symlink(fuera.c_str(), c.c_str()), 0); },
+         SIS_ERROR_ENLACE},
+        {"enlace roto",
+         [&](const std::string& c) { ASSERT_EQ(symlink((t / "no-hay").c_str(), c.c_str()), 0); },
+         SIS_ERROR_ENLACE},
+        {"enlace duro", [&](const std::string& c) { ASSERT_EQ(link(fuera.c_str(), c.c_str()), 0); },
+         SIS_ERROR_ENLACE},
+        {"tuberia",
+         [&](const std::string& c) { ASSERT_EQ(symlink((t / "tuberia").c_str(), c.c_str()), 0); },
+         SIS_ERROR_ENLACE},
+        {"tuberia en su sitio",
+         [&](const std::string& c) { ASSERT_EQ(mkfifo(c.c_str(), 0600), 0); }, SIS_ERROR_NO_NORMAL},
+        {"directorio", [&](const std::string& c) { ASSERT_EQ(mkdir(c.c_str(), 0700), 0); }, EISDIR},
+    };
+    int i = 0;
+    for (const Caso& caso : casos) {
+        std::string c = t / ("cerrojo" + std::to_string(i++));
+        caso.planta(c);
+        Cerrojo k;
+        DuenoCerrojo d;
+        EXPECT_EQ(sis_toma_cerrojo(c, "alumnos", k, d), CERROJO_FALLO) << caso.que;
+        EXPECT_EQ(errno, caso.error) << caso.que;
+        EXPECT_FALSE(sis_texto_error(errno).empty());
+    }
+    std::ifstream l(fuera);
+    std::string leido((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(leido, original);
+    EXPECT_FALSE(sis_existe(t / "no-hay"));
+    // Uno nuevo es solo del usuario.
+    Cerrojo k;
+    DuenoCerrojo d;
+    ASSERT_EQ(sis_toma_cerrojo(t / "nuevo", "alumnos", k, d), CERROJO_TOMADO);
+    struct stat st;
+    ASSERT_EQ(stat((t / "nuevo").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    sis_suelta_cerrojo(k);
 }
 
 TEST(SistemaProcesos, EstadoSenalYErroresDeLaOrden) {

@@ -78,8 +78,9 @@ TEST(FicheroDeImpresion, SubirNoSaleDelDirectorioDeTrabajo) {
         {"datos\\..\\..\\fuera.txt", "fuera.txt"},
         {"C:\\..\\fuera.txt", "fuera.txt"},
         {"\\..\\FUERA.TXT", "FUERA.TXT"},
-        {"../../b/fuera.txt", ""}, // b no existe dentro: no se crea nada
-        {"..\\t\\lista.txt", ""},  // subir y volver a entrar no vuelve a t
+        // b no existe dentro: no se crea nada, se avisa y la lista queda guardada aparte
+        {"../../b/fuera.txt", ""},
+        {"..\\t\\lista.txt", ""}, // subir y volver a entrar no vuelve a t
         {"DATOS\\.\\..\\Lista.Txt", "Lista.Txt"},
         {"..\\..\\.config\\autostart\\x.desktop", ""},
     };
@@ -92,10 +93,20 @@ TEST(FicheroDeImpresion, SubirNoSaleDelDirectorioDeTrabajo) {
         t.ruta = raiz / "a/b/t";
         EscribeRegistro(t, {Alumno("ANA", "RUIZ")});
         EscribeConfig(t, c.nombre);
-        auto r = escenario::ejecuta(t, std::string(LISTA) + SALIR);
+        bool falla = !*c.fichero;
+        std::string aviso = t / "aviso.png";
+        auto r = escenario::ejecuta(
+            t,
+            std::string(LISTA) + (falla ? "wait 1\nshot " + aviso + "\nkey Enter\n" : "") + SALIR);
         EXPECT_EQ(0, r.estado) << r.errores;
         std::set<std::string> dentro = SoloDatos();
         if (*c.fichero) dentro.insert("./" + std::string(c.fichero));
+        if (falla) {
+            EXPECT_TRUE(HayAviso(aviso));
+            std::remove(aviso.c_str());
+            dentro.insert("./IMPR0001.TXT");
+            EXPECT_EQ(0u, escenario::lee_fichero(t / "IMPR0001.TXT").find("Nombre y Apellidos"));
+        }
         EXPECT_EQ(Contenido(t.ruta), dentro);
         std::set<std::string> todo = {"./datos", "./a", "./a/b", "./a/b/t"}; // datos/ es de raiz
         for (const std::string& d : dentro)
@@ -138,6 +149,15 @@ TEST(FicheroDeImpresion, LosDelProgramaYLosDirectoriosSeRechazanSinTocarNada) {
         {"afuera\\lista.txt", "un directorio enlazado fuera"},
         {"ajeno.pdf", "un pdf enlazado fuera"},
         {"carpeta.PDF", "un directorio que se llama como un pdf"},
+        {"datos\\alum.dbf:evil", "un flujo escondido del registro"},
+        {"lista.txt.", "un nombre acabado en punto, que Windows cambia"},
+        {"datos \\lista.txt", "una carpeta acabada en espacio"},
+        {"lis<ta>.txt", "caracteres reservados"},
+        {"CON", "la consola"},
+        {"nul.txt", "el dispositivo nulo con extension"},
+        {"PRN.TXT", "la impresora con extension"},
+        {"datos\\COM1", "un puerto serie"},
+        {"LPT4", "un puerto paralelo de Windows"},
     };
     bool guardada = false;
     for (const Rechazo& c : casos) {
@@ -209,8 +229,6 @@ TEST(FicheroDeImpresion, OtroFicheroDeDatosValeYLosDispositivosSonLaImpresora) {
         {"LPT1", ""},
         {"Lpt2:", ""},
         {"lpt3", ""},
-        {"LPT4", "LPT4"},
-        {"PRN.TXT", "PRN.TXT"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

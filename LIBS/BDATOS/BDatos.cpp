@@ -100,7 +100,10 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     // toma el suyo: tras un corte de luz no queda nunca, con el nombre bueno, un fichero vacio o
     // a medio escribir que la apertura siguiente rechazaria como de otra version.
     std::string nuevo = std::string(file) + ".nuevo";
-    f = dos_fopen(nuevo.c_str(), "wb");
+    // Uno que quedo de antes (o un enlace plantado en su sitio) se quita, no se sigue: el nuevo
+    // se crea siempre de cero.
+    dos_remove(nuevo.c_str());
+    f = dos_fopen(nuevo.c_str(), "wbx");
     if (!f) {
         rError = 1;
         return Falla(BD_NO_INICIALIZA);

@@ -342,6 +342,8 @@ int chsize(int descriptor, long tamano) {
 
 int dos_remove(const char* ruta_dos) {
     std::string r = ruta_para_crear(ruta_dos);
+    // Un enlace se borra el mismo, lleve a donde lleve (o a nada).
+    if (sis_es_enlace(r)) return sis_borra(r) ? 0 : -1;
     InfoFichero info;
     if (!sis_info(r, info)) return -1;
     if (info.directorio) {

@@ -133,19 +133,67 @@ int64_t segundos_unix(const FILETIME& ft) {
 
 // ---- Ficheros ----
 
+namespace {
+
+// Solo un fichero del disco: ni la consola, ni una tuberia, ni un dispositivo, ni un
+// directorio.
+bool es_normal(HANDLE h) {
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        errno = SIS_ERROR_NO_NORMAL;
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION d;
+    if (GetFileInformationByHandle(h, &d) && (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return false;
+    }
+    return true;
+}
+
+// Un fichero lo tiene abierto otro programa sin compartirlo: se dice asi, no como un permiso.
+void pon_errno_ocupado(DWORD e) {
+#ifdef ETXTBSY
+    if (e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION) {
+        errno = ETXTBSY;
+        return;
+    }
+#endif
+    pon_errno(e);
+}
+
+HANDLE abre_normal(const std::string& ruta, DWORD acceso, DWORD disposicion, DWORD banderas = 0) {
+    HANDLE h = CreateFileW(ancho(ruta).c_str(), acceso, COMPARTIDO, nullptr, disposicion,
+                           FILE_ATTRIBUTE_NORMAL | banderas, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        pon_errno_ocupado(GetLastError());
+        return h;
+    }
+    if (!es_normal(h)) {
+        int e = errno;
+        CloseHandle(h);
+        errno = e;
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+} // namespace
+
 int sis_abre(const std::string& ruta, ModoApertura modo) {
     HANDLE h = INVALID_HANDLE_VALUE;
     int flags = 0;
     switch (modo) {
     case SIS_SOLO_LEER:
-        h = abre_handle(ruta, GENERIC_READ, OPEN_EXISTING);
+        h = abre_normal(ruta, GENERIC_READ, OPEN_EXISTING);
         flags = _O_RDONLY;
         break;
     case SIS_LEER_ESCRIBIR:
-        h = abre_handle(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+        h = abre_normal(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
         break;
     case SIS_CREAR_NUEVO:
-        h = abre_handle(ruta, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+        // CREATE_NEW falla con cualquier cosa en el sitio, tambien un enlace.
+        h = abre_normal(ruta, GENERIC_READ | GENERIC_WRITE, CREATE_NEW,
+                        FILE_FLAG_OPEN_REPARSE_POINT);
         break;
     default:
         errno = EINVAL;
@@ -444,8 +492,52 @@ extern "C" int __wrap_fclose(FILE* f) {
 }
 
 FILE* sis_abre_flujo(const std::string& ruta, const char* modo) {
-    // El modo va tal cual a la biblioteca de C: sin 'b' es su modo texto (CR LF y Ctrl-Z).
-    return _wfopen(ancho(ruta).c_str(), ancho(modo).c_str());
+    if (!modo || (modo[0] != 'r' && modo[0] != 'w' && modo[0] != 'a')) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    bool mas = strchr(modo, '+') != nullptr, nuevo = strchr(modo, 'x') != nullptr;
+    DWORD acceso = 0, disposicion = OPEN_EXISTING, banderas = 0;
+    int flags = 0;
+    switch (modo[0]) {
+    case 'r':
+        acceso = GENERIC_READ | (mas ? GENERIC_WRITE : 0);
+        if (!mas) flags = _O_RDONLY;
+        break;
+    case 'w':
+        acceso = GENERIC_WRITE | (mas ? GENERIC_READ : 0);
+        disposicion = nuevo ? CREATE_NEW : OPEN_ALWAYS;
+        if (nuevo) banderas = FILE_FLAG_OPEN_REPARSE_POINT;
+        break;
+    case 'a':
+        acceso = GENERIC_WRITE | (mas ? GENERIC_READ : 0);
+        disposicion = OPEN_ALWAYS;
+        flags = _O_APPEND;
+        break;
+    }
+    HANDLE h = abre_normal(ruta, acceso, disposicion, banderas);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    int fd = descriptor(h, flags);
+    if (fd < 0) return nullptr;
+    // Se vacia ya visto que es un fichero normal; antes no.
+    if (modo[0] == 'w' && !sis_trunca(fd, 0)) {
+        int e = errno;
+        _close(fd);
+        errno = e;
+        return nullptr;
+    }
+    // Sin 'b', el modo texto de la biblioteca de C (CR LF y Ctrl-Z).
+    if (!strchr(modo, 'b')) _setmode(fd, _O_TEXT);
+    std::string sin_x;
+    for (const char* p = modo; *p; p++)
+        if (*p != 'x') sin_x += *p;
+    FILE* f = _fdopen(fd, sin_x.c_str());
+    if (!f) {
+        int e = errno;
+        _close(fd);
+        errno = e;
+    }
+    return f;
 }
 
 bool sis_modo_texto_crlf(void) {
@@ -540,6 +632,139 @@ bool sis_mismo_fichero(const std::string& a, const std::string& b) {
 bool sis_es_enlace(const std::string& ruta) {
     DWORD a = GetFileAttributesW(ancho(ruta).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool sis_id(const std::string& ruta, IdFichero& id) {
+    BY_HANDLE_FILE_INFORMATION d;
+    if (!identidad(ruta, d)) return false;
+    id.dispositivo = d.dwVolumeSerialNumber;
+    id.nodo = (uint64_t(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
+    return true;
+}
+
+bool sis_id_fd(int fd, IdFichero& id) {
+    BY_HANDLE_FILE_INFORMATION d;
+    if (!GetFileInformationByHandle(handle_de(fd), &d)) {
+        pon_errno();
+        return false;
+    }
+    id.dispositivo = d.dwVolumeSerialNumber;
+    id.nodo = (uint64_t(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
+    return true;
+}
+
+namespace {
+
+// La ruta de verdad de lo que tiene abierto un HANDLE, con '/' y sin el prefijo \\?\.
+std::string ruta_de_handle(HANDLE h) {
+    std::wstring w(32768, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, &w[0], DWORD(w.size()), FILE_NAME_NORMALIZED);
+    if (n == 0 || n >= w.size()) return "";
+    w.resize(n);
+    if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        w = L"\\\\" + w.substr(8);
+    else if (w.compare(0, 4, L"\\\\?\\") == 0)
+        w = w.substr(4);
+    return ruta_nuestra(w);
+}
+
+// La parte de real que queda bajo raiz (las dos de verdad), o false si no esta dentro. Windows
+// no distingue mayusculas en los nombres.
+bool relativa_a(const std::string& real, const std::string& raiz, std::string& relativa) {
+    if (real.empty() || raiz.empty() || real.size() <= raiz.size()) return false;
+    std::wstring a = ancho(real.substr(0, raiz.size())), b = ancho(raiz);
+    if (CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) !=
+        CSTR_EQUAL)
+        return false;
+    if (real[raiz.size()] != '/' && raiz.back() != '/') return false;
+    relativa = real.substr(raiz.size() + (raiz.back() == '/' ? 0 : 1));
+    return true;
+}
+
+void borra_por_handle(HANDLE h) {
+    FILE_DISPOSITION_INFO borrar;
+    borrar.DeleteFile = TRUE;
+    SetFileInformationByHandle(h, FileDispositionInfo, &borrar, sizeof borrar);
+}
+
+} // namespace
+
+int sis_abre_dentro(const std::string& raiz, const std::string& relativa, bool crear, bool* creado,
+                    std::string* real) {
+    if (creado) *creado = false;
+    if (real) *real = relativa;
+    std::string raiz_real = sis_ruta_real(raiz);
+    if (raiz_real.empty()) return -1;
+    std::string ruta = raiz + "/" + relativa;
+    bool nuevo = false;
+    HANDLE h = abre_normal(ruta, GENERIC_WRITE | DELETE, OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE && errno == ENOENT) {
+        // Un enlace roto existe: CREATE_NEW falla con el y no crea lo que no existia.
+        if (sis_es_enlace(ruta)) {
+            errno = SIS_ERROR_FUERA;
+            return -1;
+        }
+        if (!crear) return -1;
+        h = abre_normal(ruta, GENERIC_WRITE | DELETE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
+        nuevo = h != INVALID_HANDLE_VALUE;
+    }
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    std::string dentro;
+    if (!relativa_a(ruta_de_handle(h), raiz_real, dentro)) {
+        if (nuevo) borra_por_handle(h);
+        CloseHandle(h);
+        errno = SIS_ERROR_FUERA;
+        return -1;
+    }
+    if (real) *real = dentro;
+    if (creado) *creado = nuevo;
+    return descriptor(h, 0);
+}
+
+int sis_crea_junto(const std::string& raiz, const std::string& relativa, const char* sufijo,
+                   std::string& temporal) {
+    std::string raiz_real = sis_ruta_real(raiz);
+    if (raiz_real.empty()) return -1;
+    for (int i = 0; i < 1000; i++) {
+        std::string prueba = relativa + "." + sufijo + (i ? std::to_string(i) : "");
+        HANDLE h = abre_normal(raiz + "/" + prueba, GENERIC_WRITE | DELETE, CREATE_NEW,
+                               FILE_FLAG_OPEN_REPARSE_POINT);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        std::string dentro;
+        if (!relativa_a(ruta_de_handle(h), raiz_real, dentro)) {
+            borra_por_handle(h);
+            CloseHandle(h);
+            errno = SIS_ERROR_FUERA;
+            return -1;
+        }
+        temporal = dentro;
+        return descriptor(h, 0);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool sis_renombra_dentro(const std::string& raiz, const std::string& de, const std::string& a) {
+    std::string raiz_real = sis_ruta_real(raiz), carpeta = raiz + "/" + de, dentro;
+    size_t barra = carpeta.rfind('/');
+    carpeta.resize(barra);
+    if (!relativa_a(sis_ruta_real(carpeta) + "/x", raiz_real, dentro)) {
+        errno = SIS_ERROR_FUERA;
+        return false;
+    }
+    // Como rename de POSIX: reemplaza el nombre nuevo (un enlace, no lo que hay detras).
+    if (MoveFileExW(ancho(raiz + "/" + de).c_str(), ancho(raiz + "/" + a).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    pon_errno_ocupado(GetLastError());
+    return false;
+}
+
+bool sis_borra_dentro(const std::string& raiz, const std::string& relativa) {
+    return sis_borra(raiz + "/" + relativa);
 }
 
 // ---- Directorios ----
@@ -706,10 +931,22 @@ const DWORD CERROJO_ALTO = 0x40000000u;
 
 } // namespace
 
-ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& dueno) {
-    dueno = -1;
-    HANDLE h = abre_handle(fichero, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string& quien, Cerrojo& c,
+                                  DuenoCerrojo& dueno) {
+    dueno = DuenoCerrojo();
+    // El enlace mismo, no lo que hay detras: uno en su sitio no se usa nunca.
+    HANDLE h = abre_handle(fichero, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+                           FILE_FLAG_OPEN_REPARSE_POINT);
     if (h == INVALID_HANDLE_VALUE) return CERROJO_FALLO;
+    BY_HANDLE_FILE_INFORMATION d;
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &d) ||
+        (d.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+        d.nNumberOfLinks != 1) {
+        bool normal = GetFileType(h) == FILE_TYPE_DISK;
+        CloseHandle(h);
+        errno = normal ? SIS_ERROR_ENLACE : SIS_ERROR_NO_NORMAL;
+        return CERROJO_FALLO;
+    }
     OVERLAPPED o;
     memset(&o, 0, sizeof o);
     o.OffsetHigh = CERROJO_ALTO;
@@ -717,12 +954,17 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& d
         DWORD e = GetLastError();
         ResultadoCerrojo r = CERROJO_FALLO;
         if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) {
-            char b[32] = {0};
+            char b[128] = {0};
             DWORD n = 0;
             OVERLAPPED cero = en(0);
             if (ReadFile(h, b, sizeof b - 1, &n, &cero) && n > 0) {
-                long v = strtol(b, nullptr, 10);
-                if (v > 0 && v <= INT_MAX) dueno = int(v);
+                char* fin = nullptr;
+                long v = strtol(b, &fin, 10);
+                if (v > 0 && v <= INT_MAX) dueno.proceso = int(v);
+                if (fin && *fin == ' ') {
+                    std::string q = fin + 1;
+                    dueno.quien = q.substr(0, q.find_first_of("\r\n"));
+                }
             }
             r = CERROJO_OCUPADO;
         }
@@ -732,7 +974,7 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, Cerrojo& c, int& d
     }
     int fd = descriptor(h, 0);
     if (fd < 0) return CERROJO_FALLO;
-    std::string numero = std::to_string(unsigned(GetCurrentProcessId())) + "\n";
+    std::string numero = std::to_string(unsigned(GetCurrentProcessId())) + " " + quien + "\n";
     if (!sis_trunca(fd, 0) || !sis_escribe_en(fd, numero.data(), numero.size(), 0)) {
         // Sin el numero el cerrojo vale igual.
     }
@@ -800,9 +1042,21 @@ bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p)
     if (interprete.empty()) interprete = "cmd.exe";
     std::wstring linea = L"\"" + ancho(interprete) + L"\" /d /s /c \"" + ancho(orden) + L"\"";
     PROCESS_INFORMATION pi;
-    BOOL bien = CreateProcessW(nullptr, &linea[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                               nullptr, nullptr, &si, &pi);
+    // En un trabajo de Windows propio, para terminarla con todo lo que lance.
+    HANDLE grupo = CreateJobObjectW(nullptr, nullptr);
+    BOOL bien = CreateProcessW(nullptr, &linea[0], nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &si, &pi);
     DWORD e = GetLastError();
+    if (bien) {
+        if (!grupo || !AssignProcessToJobObject(grupo, pi.hProcess)) {
+            cierra_si(grupo);
+            grupo = nullptr;
+        }
+        ResumeThread(pi.hThread);
+    } else {
+        cierra_si(grupo);
+        grupo = nullptr;
+    }
     CloseHandle(lee);
     cierra_si(err);
     cierra_si(sal);
@@ -813,6 +1067,7 @@ bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p)
     }
     CloseHandle(pi.hThread);
     p.id = int64_t(reinterpret_cast<intptr_t>(pi.hProcess));
+    p.grupo = grupo ? int64_t(reinterpret_cast<intptr_t>(grupo)) : -1;
     p.entrada = descriptor(escribe, 0);
     return true;
 }
@@ -846,7 +1101,18 @@ bool sis_espera(Proceso& p, int ms, FinProceso& fin) {
 }
 
 void sis_termina(const Proceso& p) {
-    if (p.id >= 0) TerminateProcess(reinterpret_cast<HANDLE>(intptr_t(p.id)), 1);
+    if (p.grupo >= 0)
+        TerminateJobObject(reinterpret_cast<HANDLE>(intptr_t(p.grupo)), 1);
+    else if (p.id >= 0)
+        TerminateProcess(reinterpret_cast<HANDLE>(intptr_t(p.id)), 1);
+}
+
+void sis_termina_grupo(Proceso& p) {
+    if (p.grupo < 0) return;
+    HANDLE g = reinterpret_cast<HANDLE>(intptr_t(p.grupo));
+    TerminateJobObject(g, 1);
+    CloseHandle(g);
+    p.grupo = -1;
 }
 
 bool sis_hay_orden(const std::string& nombre) {

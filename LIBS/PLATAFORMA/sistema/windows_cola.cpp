@@ -23,10 +23,9 @@ struct TrabajoCola {
 
 namespace {
 
+// El motivo en palabras del sistema, con la llamada que fallo detras.
 std::string fallo(const char* que) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%s: error %lu", que, (unsigned long)GetLastError());
-    return b;
+    return texto_de_windows(GetLastError()) + " (" + que + ")";
 }
 
 void falla(TrabajoCola* t, const char* que) {

@@ -27,3 +27,16 @@ inline std::string utf8(const wchar_t* w, size_t largo) {
 inline std::string utf8(const std::wstring& w) {
     return utf8(w.data(), w.size());
 }
+
+// El texto del sistema para un error de Windows, en UTF-8, sin el punto ni el salto de linea
+// del final; "error N" si no tiene.
+inline std::string texto_de_windows(DWORD e) {
+    wchar_t b[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, e,
+                             0, b, DWORD(sizeof b / sizeof b[0]), nullptr);
+    while (n > 0 &&
+           (b[n - 1] == L'\r' || b[n - 1] == L'\n' || b[n - 1] == L' ' || b[n - 1] == L'.'))
+        n--;
+    if (n == 0) return "error " + std::to_string((unsigned long)e);
+    return utf8(b, n);
+}

@@ -645,3 +645,156 @@ TEST(SistemaReloj, HorasYRelojQueSoloAvanza) {
     EXPECT_LT(c, 100);
     EXPECT_GE(tm.tm_year + 1900, 2024);
 }
+
+TEST(SistemaFicheros, SoloFicherosNormalesYSinEsperar) {
+    Temporal t;
+    ASSERT_EQ(mkfifo((t / "tubo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((t / "carpeta").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/dev/zero", (t / "cero").c_str()), 0);
+    // Cada apertura, de una tuberia sin nadie al otro lado, un dispositivo o un directorio, vuelve
+    // al momento con su causa; nada se queda esperando.
+    struct Caso {
+        std::string ruta;
+        int error;
+    } casos[] = {
+        {t / "tubo", SIS_ERROR_NO_NORMAL},
+        {t / "cero", SIS_ERROR_NO_NORMAL},
+        {"/dev/null", SIS_ERROR_NO_NORMAL},
+        {t / "carpeta", EISDIR},
+    };
+    int64_t antes = sis_milisegundos();
+    for (const Caso& c : casos) {
+        for (ModoApertura m : {SIS_SOLO_LEER, SIS_LEER_ESCRIBIR}) {
+            errno = 0;
+            EXPECT_EQ(sis_abre(c.ruta, m), -1) << c.ruta;
+            EXPECT_EQ(errno, c.error) << c.ruta;
+        }
+        for (const char* modo : {"rb", "r+b", "wb", "ab", "w"}) {
+            errno = 0;
+            EXPECT_EQ(sis_abre_flujo(c.ruta, modo), nullptr) << c.ruta << " " << modo;
+            EXPECT_EQ(errno, c.error) << c.ruta << " " << modo;
+        }
+    }
+    EXPECT_LT(sis_milisegundos() - antes, 2000);
+
+    // "w" no vacia lo que no es normal; "wx" solo crea, nunca por un enlace.
+    const std::string fuera = t / "fuera.txt";
+    { std::ofstream(fuera) << "de otro"; }
+    ASSERT_EQ(symlink(fuera.c_str(), (t / "plantado").c_str()), 0);
+    EXPECT_EQ(sis_abre_flujo(t / "plantado", "wbx"), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(sis_abre(t / "plantado", SIS_CREAR_NUEVO), -1);
+    std::ifstream l(fuera);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>()),
+              "de otro");
+
+    // Lo nuevo es solo del usuario: ficheros 0600 y directorios 0700.
+    FILE* f = sis_abre_flujo(t / "nuevo.txt", "wbx");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    int fd = sis_abre(t / "otro.txt", SIS_CREAR_NUEVO);
+    ASSERT_GE(fd, 0);
+    sis_cierra(fd);
+    ASSERT_TRUE(sis_crea_directorio(t / "dir"));
+    for (const char* n : {"nuevo.txt", "otro.txt", "dir"}) {
+        struct stat st;
+        ASSERT_EQ(stat((t / n).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, std::string(n) == "dir" ? 0700u : 0600u) << n;
+    }
+}
+
+TEST(SistemaFicheros, DentroDeUnDirectorioPorSuDescriptor) {
+    Temporal raiz;
+    const std::string t = raiz / "t", fuera = raiz / "fuera";
+    ASSERT_EQ(mkdir(t.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((t + "/sub").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(fuera.c_str(), 0700), 0);
+    { std::ofstream(fuera + "/f.txt") << "de fuera"; }
+    { std::ofstream(t + "/sub/dentro.txt") << "x"; }
+    ASSERT_EQ(symlink(fuera.c_str(), (t + "/afuera").c_str()), 0);
+    ASSERT_EQ(symlink((fuera + "/f.txt").c_str(), (t + "/f.txt").c_str()), 0);
+    ASSERT_EQ(symlink("sub/dentro.txt", (t + "/enlace.txt").c_str()), 0);
+    ASSERT_EQ(symlink((t + "/sub/dentro.txt").c_str(), (t + "/absoluto.txt").c_str()), 0);
+    ASSERT_EQ(symlink("sub/no-hay.txt", (t + "/roto.txt").c_str()), 0);
+    struct Caso {
+        const char* relativa;
+        int error;        // 0: se abre
+        const char* real; // a la que se llega
+        bool creado;
+    } casos[] = {
+        {"nuevo.txt", 0, "nuevo.txt", true},
+        {"sub/dentro.txt", 0, "sub/dentro.txt", false},
+        {"enlace.txt", 0, "sub/dentro.txt", false},
+        {"absoluto.txt", 0, "sub/dentro.txt", false},
+        {"sub/../sub/dentro.txt", 0, "sub/../sub/dentro.txt", false},
+        {"afuera/f.txt", SIS_ERROR_FUERA, "", false},
+        {"afuera/nuevo.txt", SIS_ERROR_FUERA, "", false},
+        {"f.txt", SIS_ERROR_FUERA, "", false},
+        {"roto.txt", SIS_ERROR_FUERA, "", false},
+        {"../fuera/f.txt", SIS_ERROR_FUERA, "", false},
+        {"no-hay/nuevo.txt", ENOENT, "", false},
+        {"sub", EISDIR, "", false},
+    };
+    for (const Caso& c : casos) {
+        bool creado = !c.creado;
+        std::string real;
+        errno = 0;
+        int fd = sis_abre_dentro(t, c.relativa, true, &creado, &real);
+        if (c.error) {
+            EXPECT_EQ(fd, -1) << c.relativa;
+            EXPECT_EQ(errno, c.error) << c.relativa;
+            continue;
+        }
+        ASSERT_GE(fd, 0) << c.relativa << ": " << sis_texto_error(errno);
+        EXPECT_EQ(real, c.real) << c.relativa;
+        EXPECT_EQ(creado, c.creado) << c.relativa;
+        sis_cierra(fd);
+    }
+    std::vector<std::string> en_fuera;
+    ASSERT_TRUE(sis_lista_directorio(fuera, en_fuera));
+    EXPECT_EQ(en_fuera, std::vector<std::string>{"f.txt"});
+    EXPECT_FALSE(sis_existe(t + "/sub/no-hay.txt"));
+
+    // Un temporal junto al fichero, y renombrado encima.
+    std::string temporal;
+    int fd = sis_crea_junto(t, "sub/dentro.txt", "nuevo", temporal);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(temporal, "sub/dentro.txt.nuevo");
+    ASSERT_TRUE(sis_escribe_todo(fd, "y", 1));
+    sis_cierra(fd);
+    EXPECT_TRUE(sis_renombra_dentro(t, temporal, "sub/dentro.txt"));
+    std::ifstream l(t + "/sub/dentro.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(l)), std::istreambuf_iterator<char>()),
+              "y");
+    EXPECT_FALSE(sis_existe(t + "/sub/dentro.txt.nuevo"));
+}
+
+TEST(SistemaProcesos, TerminarLaOrdenTerminaLoQueLanzo) {
+    Temporal t;
+    const std::string hijo = t / "hijo";
+    Proceso p;
+    ASSERT_TRUE(sis_lanza("sleep 30 & echo $! > '" + hijo + "'; wait", "", p));
+    std::string numero;
+    for (int i = 0; i < 500 && numero.empty(); i++) {
+        std::ifstream f(hijo);
+        std::getline(f, numero);
+        if (numero.empty()) sis_duerme(10);
+    }
+    ASSERT_FALSE(numero.empty());
+    pid_t nieto = pid_t(std::stol(numero));
+    sis_termina(p);
+    FinProceso fin;
+    ASSERT_TRUE(sis_espera(p, 10000, fin));
+    sis_termina_grupo(p);
+    // El nieto acaba tambien (muerto o recogido por otro: ya no corre).
+    bool vivo = true;
+    for (int i = 0; i < 500 && vivo; i++) {
+        std::ifstream estado("/proc/" + numero + "/stat");
+        std::string linea;
+        std::getline(estado, linea);
+        size_t cierra = linea.rfind(')');
+        vivo = !linea.empty() && cierra != std::string::npos && linea[cierra + 2] != 'Z';
+        if (vivo) sis_duerme(10);
+    }
+    EXPECT_FALSE(vivo) << "el nieto " << nieto << " sigue vivo";
+}

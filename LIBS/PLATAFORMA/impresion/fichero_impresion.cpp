@@ -96,6 +96,8 @@ int64_t listado_escribe(void* dato, const char* buf, size_t n) {
 std::string causa(int error) {
     if (error == ES_DEL_PROGRAMA) return "es un fichero del programa";
     if (error == SIN_PDF) return "no se pudo hacer el PDF";
+    // Un fichero que falta se crea: lo que no existe es su carpeta.
+    if (error == ENOENT) return "no existe su carpeta";
     std::string cp850;
     if (!utf8_a_cp850(sis_texto_error(error), cp850)) cp850 = "error del sistema";
     return cp850;

@@ -124,7 +124,7 @@ TEST(FicheroDeImpresionCapa, LoQueNoSePuedeEscribirSeAvisaConElListadoGuardado) 
         const char* nombre;
         const char* causa; // el principio de la causa del aviso, en la pagina 850
     } casos[] = {
-        {"nocarpeta\\lista.txt", "no existe"},
+        {"nocarpeta\\lista.txt", "no existe su carpeta"},
         {"tubo.txt", "no es un fichero normal"},
         {"copia.txt", "es un fichero del programa"},
         {"roto.txt", "lleva fuera del directorio de trabajo"},

@@ -103,6 +103,7 @@ TEST(FicheroDeImpresion, SubirNoSaleDelDirectorioDeTrabajo) {
         if (*c.fichero) dentro.insert("./" + std::string(c.fichero));
         if (falla) {
             EXPECT_TRUE(HayAviso(aviso));
+            escenario::guarda_captura(aviso, "impresion_fichero_no_escrito.png");
             std::remove(aviso.c_str());
             dentro.insert("./IMPR0001.TXT");
             EXPECT_EQ(0u, escenario::lee_fichero(t / "IMPR0001.TXT").find("Nombre y Apellidos"));

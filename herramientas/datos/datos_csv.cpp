@@ -361,43 +361,44 @@ ResultadoFila trocea_fila(const std::string& t, size_t n, size_t& i, int& linea,
 } // namespace
 
 ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& errores) {
-    if (l.i > 0) {
-        l.t.erase(0, l.i);
-        l.i = 0;
-    }
     // El tramo tiene siempre dos filas de las mas largas, o hasta el final: una fila que llega
     // a su final sin haber acabado es demasiado larga.
     const size_t TRAMO = 2 * CSV_FILA_MAXIMA;
-    char buf[65536];
-    while (!l.fin && l.t.size() < TRAMO) {
-        int64_t n = l.lee(l.dato, buf, sizeof buf);
-        if (n < 0) return CSV_ILEGIBLE;
-        if (n == 0) {
-            l.fin = true;
-            break;
+    std::vector<char> buf(65536);
+    for (;;) {
+        if (l.i > 0) {
+            l.t.erase(0, l.i);
+            l.i = 0;
         }
-        l.leidos += n;
-        if (l.leidos > CSV_MAXIMO) return CSV_ENORME;
-        if (l.copia && !l.copia(l.dato_copia, buf, (size_t)n)) return CSV_SIN_COPIA;
-        l.t.append(buf, (size_t)n);
+        while (!l.fin && l.t.size() < TRAMO) {
+            int64_t n = l.lee(l.dato, buf.data(), buf.size());
+            if (n < 0) return CSV_ILEGIBLE;
+            if (n == 0) {
+                l.fin = true;
+                break;
+            }
+            l.leidos += n;
+            if (l.leidos > CSV_MAXIMO) return CSV_ENORME;
+            if (l.copia && !l.copia(l.dato_copia, buf.data(), (size_t)n)) return CSV_SIN_COPIA;
+            l.t.append(buf.data(), (size_t)n);
+        }
+        if (l.primera) {
+            l.primera = false;
+            if (l.t.compare(0, 3, "\xEF\xBB\xBF") == 0) l.t.erase(0, 3);
+            deduce_separador(l.t, l.separador);
+        }
+        int linea = l.linea;
+        size_t i = 0, previos = errores.size();
+        ResultadoFila r = trocea_fila(l.t, l.t.size(), i, linea, l.separador, f, errores);
+        if (!l.fin && i > CSV_FILA_MAXIMA && r != FIN) {
+            errores.resize(previos); // los errores de una fila a medias no son suyos
+            return FILA_ENORME;
+        }
+        l.i = i;
+        l.linea = linea;
+        // Solo lineas vacias hasta el final del tramo: se sigue con el siguiente.
+        if (r != FIN || l.fin) return r;
     }
-    if (l.primera) {
-        l.primera = false;
-        if (l.t.compare(0, 3, "\xEF\xBB\xBF") == 0) l.t.erase(0, 3);
-        deduce_separador(l.t, l.separador);
-    }
-    int linea = l.linea;
-    size_t i = 0, previos = errores.size();
-    ResultadoFila r = trocea_fila(l.t, l.t.size(), i, linea, l.separador, f, errores);
-    if (!l.fin && i > CSV_FILA_MAXIMA) {
-        errores.resize(previos); // los errores de una fila a medias no son suyos
-        if (r != FIN) return FILA_ENORME;
-    }
-    l.i = i;
-    l.linea = linea;
-    // Solo lineas vacias hasta el final del tramo: se sigue con el siguiente.
-    if (r == FIN && !l.fin) return lee_fila(l, f, errores);
-    return r;
 }
 
 bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, std::vector<std::string>& errores) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -677,10 +678,7 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     return BIEN;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    sis_prepara_salida();
+int principal(int argc, char* argv[]) {
     std::vector<std::string> args = sis_argumentos(argc, argv);
     if (!args.empty()) args.erase(args.begin());
     if (args.empty()) return uso("falta la orden");
@@ -774,4 +772,19 @@ int main(int argc, char* argv[]) {
         return orden_importa(pos[0], pos[1], separador);
     }
     return uso("orden desconocida: " + orden);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    sis_prepara_salida();
+    // Lo que se tiene en memoria depende de la longitud real del fichero (no de lo que diga su
+    // cabecera); uno tan grande que no cabe se dice como un fichero que no se puede tratar.
+    try {
+        return principal(argc, argv);
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, "alumnos-datos: no hay memoria bastante para tratar ese fichero; no se "
+                        "ha terminado la orden\n");
+        return USO;
+    }
 }

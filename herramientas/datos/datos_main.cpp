@@ -35,7 +35,9 @@ const char* const AYUDA =
     "\n"
     "Herramienta para los ficheros de registros del registro de antiguos alumnos\n"
     "(datos/alum.dbf, datos/config.cfg, datos/themes.cfg). repara, compacta e importa\n"
-    "no escriben con el programa abierto; las demás órdenes se pueden usar con él.\n"
+    "no escriben con el programa abierto (en el directorio real del fichero, aunque se\n"
+    "llegue por un enlace); las demás órdenes se pueden usar con él. Los ficheros que\n"
+    "se escriben (CSV, etiquetas, la copia de repara) aparecen enteros o nada.\n"
     "\n"
     "Órdenes:\n"
     "  info FICHERO        cabecera, longitud, huecos libres y clase de registro\n"
@@ -59,6 +61,7 @@ const char* const AYUDA =
     "                      (columnas por nombre, en cualquier orden; las que falten,\n"
     "                      en blanco). Se comprueban todas las filas antes y no se\n"
     "                      escribe nada si alguna está mal. CSV \"-\": la entrada estándar\n"
+    "                      (como mucho 256 MiB, un millón de filas y 64 KiB por fila)\n"
     "\n"
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
@@ -73,9 +76,11 @@ const char* const AYUDA =
     "32767; DigControl -128 a 127; NumCuenta un número entero; solo caracteres de la\n"
     "página de códigos 850.\n"
     "\n"
-    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso o un\n"
-    "fichero que no se puede leer o escribir, 3 el programa está en marcha con ese\n"
-    "directorio (repara, compacta e importa no escriben mientras tanto).\n";
+    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso, un\n"
+    "fichero que no se puede leer o escribir (un fallo al escribir deja el que había), un\n"
+    "tamaño de registro que no es de ninguna clase (1337, 669 o 628 bytes) o un CSV\n"
+    "demasiado grande, 3 el programa está en marcha con ese directorio (repara, compacta\n"
+    "e importa no escriben mientras tanto).\n";
 
 int uso(const std::string& m) {
     fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());

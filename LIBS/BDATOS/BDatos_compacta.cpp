@@ -61,6 +61,8 @@ int BDatos::ShortReg() {
     //    entradas nuevas, un corte podria dejar un registro en dos huecos a la vez (y la
     //    reparacion lo duplicaria); asi, la reparacion solo ve huecos sin entrada, que recupera;
     // 3. las entradas que cambian y la cabecera; al disco.
+    // Un fallo antes del corte deja el fichero como estaba (lo movido esta en huecos libres); uno
+    // despues, lo que la reparacion devuelve entero: cada registro una vez.
     bool ok = true, movido = false;
     for (int64_t d = 0; ok && d < N; d++) {
         int32_t o = origen[(size_t)d];
@@ -73,20 +75,19 @@ int BDatos::ShortReg() {
     if (ok && movido) ok = bd_sincroniza(fd);
     if (!ok) return Falla(BD_POSICION);
 
-    // Si no se deja acortar, los registros se compactan igual: se avisa y se da por hecho.
-    bool acortado = bd_acorta(fd, bd_desp_entrada(S, N)) && bd_sincroniza(fd);
-    int64_t hasta = acortado ? N : T;
-    for (int64_t r = 0; ok && r < hasta; r++)
+    // Sin poder acortar, nada mas: con las entradas nuevas y el fichero largo, los huecos de
+    // detras guardarian copias sin entrada que la reparacion daria por registros.
+    if (!bd_acorta(fd, bd_desp_entrada(S, N))) return Falla(BD_NO_PERMITIDA);
+    // Ya cortado, se acaba aunque el paso al disco falle: lo que queda en el fichero es
+    // consistente, y el fallo se dice.
+    bool al_disco = bd_sincroniza(fd);
+    for (int64_t r = 0; ok && r < N; r++)
         if (memcmp(&indice[(size_t)r], &antes[(size_t)r], sizeof(BTree)) != 0)
             ok = bd_escribe_entrada(fd, S, r, indice[(size_t)r]);
-    if (!ok) return Falla(BD_POSICION);
-
     NRegActual = (long)(N - 1);
     BDatosHeader.NRegTotal = (int32_t)N;
-    if (!bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0) || !bd_sincroniza(fd)) {
-        BDatosHeader.NRegTotal = (int32_t)T;
-        return Falla(BD_POSICION);
-    }
-    if (!acortado) Falla(BD_NO_PERMITIDA);
+    ok = ok && bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0);
+    ok = bd_sincroniza(fd) && ok && al_disco;
+    if (!ok) return Falla(BD_POSICION);
     return 0;
 }

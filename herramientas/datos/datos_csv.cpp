@@ -140,10 +140,10 @@ std::string pon_cuenta(unsigned char* p, const std::string& valor, const std::st
         if (i < v.size() && (v[i] == '+' || v[i] == '-')) i++;
         if (cuenta_cifras() == 0) cifras = 0;
     }
-    if (cifras == 0 || i < v.size()) return "«" + valor + "» no es un número";
+    if (cifras == 0 || i < v.size()) return "«" + cita(valor) + "» no es un número";
     double x = std::strtod(v.c_str(), nullptr);
-    if (!std::isfinite(x)) return "«" + valor + "» no cabe en el campo";
-    if (x != std::floor(x)) return "«" + valor + "» no es un número entero";
+    if (!std::isfinite(x)) return "«" + cita(valor) + "» no cabe en el campo";
+    if (x != std::floor(x)) return "«" + cita(valor) + "» no es un número entero";
     memcpy(p, &x, sizeof x);
     return "";
 }
@@ -179,16 +179,16 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
         negativo = true;
         i = 1;
     }
-    if (i >= v.size()) return "«" + valor + "» no es un número entero";
+    if (i >= v.size()) return "«" + cita(valor) + "» no es un número entero";
     int64_t n = 0;
     for (; i < v.size(); i++) {
-        if (v[i] < '0' || v[i] > '9') return "«" + valor + "» no es un número entero";
+        if (v[i] < '0' || v[i] > '9') return "«" + cita(valor) + "» no es un número entero";
         n = n * 10 + (v[i] - '0');
         if (n > (int64_t)1 << 40) break; // ya fuera de cualquier limite
     }
     if (negativo) n = -n;
     if (i < v.size() || n < c.min || n > c.max)
-        return "«" + valor + "» está fuera de " + std::to_string(c.min) + ".." +
+        return "«" + cita(valor) + "» está fuera de " + std::to_string(c.min) + ".." +
                std::to_string(c.max);
     switch (c.tipo) {
     case ENTERO32: {
@@ -249,28 +249,49 @@ std::string fila_csv(const AntiguosAlumnos& r, char separador) {
     return f;
 }
 
-bool lee_csv(const std::string& t, char& separador, std::vector<FilaCsv>& filas,
-             std::vector<std::string>& errores) {
+void anota_error(std::vector<std::string>& errores, const std::string& m) {
     const size_t MAXIMO = 50;
-    size_t n = t.size(), i = 0;
-    if (!separador) {
-        // El primero de los tres que aparezca fuera de comillas en la cabecera.
-        separador = ',';
-        bool dentro = false;
-        for (size_t k = 0; k < n && (dentro || (t[k] != '\n' && t[k] != '\r')); k++) {
-            if (t[k] == '"') dentro = !dentro;
-            if (!dentro && (t[k] == ',' || t[k] == ';' || t[k] == '\t')) {
-                separador = t[k];
-                break;
-            }
+    if (errores.size() < MAXIMO)
+        errores.push_back(m);
+    else if (errores.size() == MAXIMO)
+        errores.push_back("... y más errores");
+}
+
+std::string cita(const std::string& valor) {
+    const size_t MAXIMO = 60;
+    size_t caracteres = 0, i = 0;
+    // Por caracteres de UTF-8: nunca se corta uno por la mitad.
+    for (; i < valor.size(); i++) {
+        if (((unsigned char)valor[i] & 0xC0) == 0x80) continue;
+        if (caracteres++ == MAXIMO) break;
+    }
+    if (i >= valor.size()) return valor;
+    return valor.substr(0, i) + "\xE2\x80\xA6";
+}
+
+namespace {
+
+// El separador 0 se deduce: el primero de los tres que aparezca fuera de comillas en la
+// cabecera (la primera linea del tramo).
+void deduce_separador(const std::string& t, char& separador) {
+    if (separador) return;
+    separador = ',';
+    bool dentro = false;
+    for (size_t k = 0; k < t.size() && (dentro || (t[k] != '\n' && t[k] != '\r')); k++) {
+        if (t[k] == '"') dentro = !dentro;
+        if (!dentro && (t[k] == ',' || t[k] == ';' || t[k] == '\t')) {
+            separador = t[k];
+            return;
         }
     }
-    int linea = 1;
+}
+
+// Una fila del tramo t (hasta n) desde i. FIN si no queda nada; CSV_CORTADO si unas comillas no
+// se cierran antes de n.
+ResultadoFila trocea_fila(const std::string& t, size_t n, size_t& i, int& linea, char separador,
+                          FilaCsv& f, std::vector<std::string>& errores) {
     auto error = [&](int l, const std::string& m) {
-        if (errores.size() < MAXIMO)
-            errores.push_back("línea " + std::to_string(l) + ": " + m);
-        else if (errores.size() == MAXIMO)
-            errores.push_back("... y más errores");
+        anota_error(errores, "línea " + std::to_string(l) + ": " + m);
     };
     auto fin_de_linea = [&](size_t k) {
         return k >= n || t[k] == '\n' || (t[k] == '\r' && k + 1 < n && t[k + 1] == '\n');
@@ -280,114 +301,145 @@ bool lee_csv(const std::string& t, char& separador, std::vector<FilaCsv>& filas,
         if (i < n && t[i] == '\n') i++;
         linea++;
     };
-    while (i < n) {
-        FilaCsv f;
-        f.linea = linea;
-        if (fin_de_linea(i)) { // linea vacia: se salta
-            salta_fin();
-            continue;
-        }
-        bool mala = false;
-        for (;;) {
-            std::string campo;
-            if (i < n && t[i] == '"') {
-                int empieza = linea;
-                i++;
-                bool cerrado = false;
-                while (i < n) {
-                    if (t[i] == '"') {
-                        if (i + 1 < n && t[i + 1] == '"') {
-                            campo += '"';
-                            i += 2;
-                            continue;
-                        }
-                        i++;
-                        cerrado = true;
-                        break;
+    f.campos.clear();
+    // Las lineas vacias se saltan.
+    while (i < n && fin_de_linea(i))
+        salta_fin();
+    if (i >= n) return FIN;
+    f.linea = linea;
+    bool mala = false;
+    for (;;) {
+        std::string campo;
+        if (i < n && t[i] == '"') {
+            int empieza = linea;
+            i++;
+            bool cerrado = false;
+            while (i < n) {
+                if (t[i] == '"') {
+                    if (i + 1 < n && t[i + 1] == '"') {
+                        campo += '"';
+                        i += 2;
+                        continue;
                     }
-                    if (t[i] == '\n') linea++;
-                    campo += t[i++];
+                    i++;
+                    cerrado = true;
+                    break;
                 }
-                if (!cerrado) {
-                    error(empieza, "unas comillas abiertas no se cierran hasta el final");
-                    return false;
-                }
-                if (!fin_de_linea(i) && t[i] != separador) {
-                    error(linea, "hay texto tras las comillas que cierran un campo");
+                if (t[i] == '\n') linea++;
+                campo += t[i++];
+            }
+            if (!cerrado) {
+                error(empieza, "unas comillas abiertas no se cierran hasta el final");
+                return CSV_CORTADO;
+            }
+            if (!fin_de_linea(i) && t[i] != separador) {
+                error(linea, "hay texto tras las comillas que cierran un campo");
+                mala = true;
+            }
+        } else {
+            while (!fin_de_linea(i) && t[i] != separador) {
+                if (t[i] == '"' && !mala) {
+                    error(linea, "comillas dentro de un campo que no va entre comillas");
                     mala = true;
                 }
-            } else {
-                while (!fin_de_linea(i) && t[i] != separador) {
-                    if (t[i] == '"' && !mala) {
-                        error(linea, "comillas dentro de un campo que no va entre comillas");
-                        mala = true;
-                    }
-                    campo += t[i++];
-                }
+                campo += t[i++];
             }
-            if (mala) {
-                while (!fin_de_linea(i))
-                    i++;
-                break;
-            }
-            f.campos.push_back(campo);
-            if (fin_de_linea(i)) break;
-            i++; // el separador
         }
-        salta_fin();
-        if (!mala) filas.push_back(f);
+        if (mala) {
+            while (!fin_de_linea(i))
+                i++;
+            break;
+        }
+        f.campos.push_back(campo);
+        if (fin_de_linea(i)) break;
+        i++; // el separador
     }
-    return errores.empty();
+    salta_fin();
+    return mala ? FILA_MALA : FILA;
 }
 
-bool filas_a_registros(const std::vector<FilaCsv>& filas, std::vector<AntiguosAlumnos>& registros,
-                       std::vector<std::string>& errores) {
-    const size_t MAXIMO = 50, previos = errores.size();
-    auto error = [&](const std::string& m) {
-        if (errores.size() < MAXIMO)
-            errores.push_back(m);
-        else if (errores.size() == MAXIMO)
-            errores.push_back("... y más errores");
-    };
-    if (filas.empty()) {
-        error("el CSV está vacío: falta la fila de cabecera con los nombres de las columnas");
-        return false;
+} // namespace
+
+ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& errores) {
+    // El tramo tiene siempre dos filas de las mas largas, o hasta el final: una fila que llega
+    // a su final sin haber acabado es demasiado larga.
+    const size_t TRAMO = 2 * CSV_FILA_MAXIMA;
+    std::vector<char> buf(65536);
+    for (;;) {
+        if (l.i > 0) {
+            l.t.erase(0, l.i);
+            l.i = 0;
+        }
+        while (!l.fin && l.t.size() < TRAMO) {
+            int64_t n = l.lee(l.dato, buf.data(), buf.size());
+            if (n < 0) return CSV_ILEGIBLE;
+            if (n == 0) {
+                l.fin = true;
+                break;
+            }
+            l.leidos += n;
+            if (l.leidos > CSV_MAXIMO) return CSV_ENORME;
+            if (l.copia && !l.copia(l.dato_copia, buf.data(), (size_t)n)) return CSV_SIN_COPIA;
+            l.t.append(buf.data(), (size_t)n);
+        }
+        if (l.primera) {
+            l.primera = false;
+            if (l.t.compare(0, 3, "\xEF\xBB\xBF") == 0) l.t.erase(0, 3);
+            deduce_separador(l.t, l.separador);
+        }
+        int linea = l.linea;
+        size_t i = 0, previos = errores.size();
+        ResultadoFila r = trocea_fila(l.t, l.t.size(), i, linea, l.separador, f, errores);
+        if (!l.fin && i > CSV_FILA_MAXIMA && r != FIN) {
+            errores.resize(previos); // los errores de una fila a medias no son suyos
+            return FILA_ENORME;
+        }
+        l.i = i;
+        l.linea = linea;
+        // Solo lineas vacias hasta el final del tramo: se sigue con el siguiente.
+        if (r != FIN || l.fin) return r;
     }
-    const FilaCsv& cab = filas[0];
-    std::vector<int> campo_de(cab.campos.size(), -1);
+}
+
+bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, std::vector<std::string>& errores) {
+    size_t previos = errores.size();
+    c.campo_de.assign(cab.campos.size(), -1);
+    c.columnas = cab.campos.size();
     std::vector<bool> visto(NCAMPOS, false);
     for (size_t k = 0; k < cab.campos.size(); k++) {
         std::string nombre = recorta(cab.campos[k]);
-        for (size_t c = 0; c < NCAMPOS; c++)
-            if (iguales_sin_mayusculas(nombre, CAMPOS[c].nombre)) campo_de[k] = (int)c;
-        if (campo_de[k] < 0) {
-            error("línea " + std::to_string(cab.linea) + ": la columna «" + nombre +
-                  "» no es un campo del registro");
-        } else if (visto[(size_t)campo_de[k]]) {
-            error("línea " + std::to_string(cab.linea) + ": la columna «" + nombre +
-                  "» está repetida");
+        for (size_t i = 0; i < NCAMPOS; i++)
+            if (iguales_sin_mayusculas(nombre, CAMPOS[i].nombre)) c.campo_de[k] = (int)i;
+        if (c.campo_de[k] < 0) {
+            anota_error(errores, "línea " + std::to_string(cab.linea) + ": la columna «" +
+                                     cita(nombre) + "» no es un campo del registro");
+        } else if (visto[(size_t)c.campo_de[k]]) {
+            anota_error(errores, "línea " + std::to_string(cab.linea) + ": la columna «" +
+                                     cita(nombre) + "» está repetida");
         } else {
-            visto[(size_t)campo_de[k]] = true;
+            visto[(size_t)c.campo_de[k]] = true;
         }
-    }
-    if (errores.size() > previos) return false;
-    registros.clear();
-    for (size_t f = 1; f < filas.size(); f++) {
-        const FilaCsv& fila = filas[f];
-        if (fila.campos.size() != cab.campos.size()) {
-            error("línea " + std::to_string(fila.linea) + ": tiene " +
-                  std::to_string(fila.campos.size()) + " campos y la cabecera " +
-                  std::to_string(cab.campos.size()));
-            continue;
-        }
-        AntiguosAlumnos r;
-        memset(&r, 0, sizeof r); // una ficha en blanco
-        for (size_t k = 0; k < fila.campos.size(); k++) {
-            const Campo& c = CAMPOS[campo_de[k]];
-            std::string motivo = pon_valor(r, c, fila.campos[k]);
-            if (!motivo.empty()) error(donde(fila.linea, c) + motivo);
-        }
-        registros.push_back(r);
     }
     return errores.size() == previos;
+}
+
+bool fila_a_registro(const CabeceraCsv& c, const FilaCsv& fila, AntiguosAlumnos& r,
+                     std::vector<std::string>& errores) {
+    if (fila.campos.size() != c.columnas) {
+        anota_error(errores, "línea " + std::to_string(fila.linea) + ": tiene " +
+                                 std::to_string(fila.campos.size()) + " campos y la cabecera " +
+                                 std::to_string(c.columnas));
+        return false;
+    }
+    memset(&r, 0, sizeof r); // una ficha en blanco
+    bool bien = true;
+    for (size_t k = 0; k < fila.campos.size(); k++) {
+        const Campo& campo = CAMPOS[c.campo_de[k]];
+        std::string motivo = pon_valor(r, campo, fila.campos[k]);
+        if (!motivo.empty()) {
+            anota_error(errores, donde(fila.linea, campo) + motivo);
+            bien = false;
+        }
+    }
+    return bien;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ALUMMM_ETQ.h"
+#include "datos_salida.h"
 #include "documento_pdf.h"
 #include "sistema.h"
 
@@ -79,18 +80,23 @@ int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
     if (sis_mismo_fichero(p.salida, a.ruta))
         return mal("la salida no puede ser el mismo fichero de registros");
 
-    FILE* f = fopen(p.salida.c_str(), "wb");
-    if (!f) {
-        fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", p.salida.c_str(),
-                sis_texto_error(errno).c_str());
+    // Las etiquetas solo aparecen enteras: un fallo deja el fichero que hubiera.
+    sis_errores_sin_senales();
+    bool existia = sis_existe(p.salida) || sis_es_enlace(p.salida);
+    const char* queda = existia ? "el fichero que había queda como estaba" : "no se ha creado";
+    SalidaSegura s;
+    if (!salida_abre(s, p.salida)) {
+        fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s; %s\n", p.salida.c_str(),
+                s.error.c_str(), queda);
         return USO;
     }
+    FILE* f = s.f;
     bool pdf = acaba_en_pdf(p.salida);
     DocumentoPdf* doc = nullptr;
     if (pdf) {
         doc = documento_abre(aj, true, aj.inicial - 1, a_fichero, f, motivo);
         if (!doc) {
-            fclose(f);
+            salida_cierra(s, false);
             fprintf(stderr, "alumnos-datos: no se puede hacer el PDF: %s\n", motivo.c_str());
             return USO;
         }
@@ -123,12 +129,16 @@ int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
     bien = bien && texto;
     if (fd >= 0) sis_cierra(fd);
     if (doc) bien = documento_cierra(doc, nullptr) && bien;
-    bien = fclose(f) == 0 && bien;
-    if (!bien) {
-        fprintf(stderr, "alumnos-datos: fallo al leer %s o al escribir %s\n", a.ruta.c_str(),
-                p.salida.c_str());
+    if (!salida_cierra(s, bien)) {
+        if (s.fallo)
+            fprintf(stderr, "alumnos-datos: no se pudo escribir %s: %s; %s\n", p.salida.c_str(),
+                    s.error.c_str(), queda);
+        else
+            fprintf(stderr, "alumnos-datos: fallo al leer %s; no se ha escrito %s (%s)\n",
+                    a.ruta.c_str(), p.salida.c_str(), queda);
         return USO;
     }
+    if (!s.aviso.empty()) fprintf(stderr, "alumnos-datos: aviso: %s\n", s.aviso.c_str());
     std::string como = "en texto de impresora";
     if (pdf && aj.plantilla.continua) {
         como = "en PDF, una debajo de otra";

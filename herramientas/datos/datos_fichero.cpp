@@ -58,9 +58,14 @@ Analisis analiza(const std::string& ruta) {
         sis_cierra(fd);
         return a;
     }
-    if (a.h.SizeReg < 0 || a.h.SizeReg > 65535) {
+    // Solo las tres clases del programa: con otro tamano (0, o uno pequeno en un fichero
+    // grande) las entradas que habria que tener en memoria no tendrian fin. Se da por un fichero
+    // que la herramienta no sabe leer.
+    if (clase_de_registro(a.h.SizeReg).empty()) {
+        a.legible = false;
         a.motivo = "el tamaño de registro de la cabecera (" + std::to_string(a.h.SizeReg) +
-                   ") no es posible";
+                   " bytes) no es el de ninguna clase de registro del programa (1337, 669 o 628 "
+                   "bytes); no se sabe leer";
         sis_cierra(fd);
         return a;
     }
@@ -112,7 +117,7 @@ std::vector<std::string> problemas(const Analisis& a) {
     size_t malos_codigo = 0, fuera = 0, repetidas = 0, sin_entrada = 0;
     std::vector<std::string> l_codigo, l_fuera, l_repetidas, l_sin;
     // Los huecos que faltan en el fichero ya salen en la longitud; se siguen los que hay.
-    std::vector<int64_t> quien((size_t)hasta, -1);
+    std::vector<int32_t> quien((size_t)hasta, -1);
     for (int64_t k = 0; k < hasta; k++) {
         const BTree& e = a.entradas[(size_t)k];
         bool viva = k < N;
@@ -134,7 +139,7 @@ std::vector<std::string> problemas(const Analisis& a) {
                                           " y " + std::to_string(k) + " designan el mismo hueco " +
                                           std::to_string(e.pos));
             } else {
-                quien[(size_t)e.pos] = k;
+                quien[(size_t)e.pos] = (int32_t)k;
             }
         }
     }

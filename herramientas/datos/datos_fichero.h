@@ -14,7 +14,7 @@ const int BIEN = 0, PROBLEMAS = 1, USO = 2, EN_USO = 3;
 
 struct Analisis {
     std::string ruta;
-    bool legible = false;      // se pudo abrir y leer
+    bool legible = false;      // se pudo abrir y leer (y su tamano de registro es conocido)
     bool es_registros = false; // cabecera entera, version 1 y tamano de registro posible
     std::string motivo;        // por que no, si no
     Header h{};

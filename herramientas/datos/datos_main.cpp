@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "datos_csv.h"
 #include "datos_etiquetas.h"
 #include "datos_fichero.h"
+#include "datos_salida.h"
+#include "dos_cp850.h"
 #include "dos_ficheros.h"
 #include "sistema.h"
 
@@ -32,7 +35,9 @@ const char* const AYUDA =
     "\n"
     "Herramienta para los ficheros de registros del registro de antiguos alumnos\n"
     "(datos/alum.dbf, datos/config.cfg, datos/themes.cfg). repara, compacta e importa\n"
-    "no escriben con el programa abierto; las demás órdenes se pueden usar con él.\n"
+    "no escriben con el programa abierto (en el directorio real del fichero, aunque se\n"
+    "llegue por un enlace); las demás órdenes se pueden usar con él. Los ficheros que\n"
+    "se escriben (CSV, etiquetas, la copia de repara) aparecen enteros o nada.\n"
     "\n"
     "Órdenes:\n"
     "  info FICHERO        cabecera, longitud, huecos libres y clase de registro\n"
@@ -56,6 +61,7 @@ const char* const AYUDA =
     "                      (columnas por nombre, en cualquier orden; las que falten,\n"
     "                      en blanco). Se comprueban todas las filas antes y no se\n"
     "                      escribe nada si alguna está mal. CSV \"-\": la entrada estándar\n"
+    "                      (como mucho 256 MiB, un millón de filas y 64 KiB por fila)\n"
     "\n"
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
@@ -70,9 +76,11 @@ const char* const AYUDA =
     "32767; DigControl -128 a 127; NumCuenta un número entero; solo caracteres de la\n"
     "página de códigos 850.\n"
     "\n"
-    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso o un\n"
-    "fichero que no se puede leer o escribir, 3 el programa está en marcha con ese\n"
-    "directorio (repara, compacta e importa no escriben mientras tanto).\n";
+    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso, un\n"
+    "fichero que no se puede leer o escribir (un fallo al escribir deja el que había), un\n"
+    "tamaño de registro que no es de ninguna clase (1337, 669 o 628 bytes) o un CSV\n"
+    "demasiado grande, 3 el programa está en marcha con ese directorio (repara, compacta\n"
+    "e importa no escriben mientras tanto).\n";
 
 int uso(const std::string& m) {
     fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());
@@ -139,19 +147,46 @@ bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string&
     return true;
 }
 
-// repara, compacta e importa toman el cerrojo del directorio del fichero, el mismo que el
+// El fichero al que lleva de verdad la ruta: sin enlaces ni otra forma de escribirla (un
+// enlace a datos/alum.dbf, un montaje, "datos/../datos"). Uno que aun no existe, con el nombre
+// dado en el directorio real. false (y el mensaje dicho) si la ruta es un enlace que no lleva a
+// nada: se escribiria a donde apunta.
+bool ruta_de_verdad(const std::string& ruta, std::string& real) {
+    real = ruta;
+    if (sis_existe(ruta)) {
+        std::string r = sis_ruta_real(ruta);
+        if (!r.empty()) real = r;
+        return true;
+    }
+    if (sis_es_enlace(ruta)) {
+        fprintf(stderr,
+                "alumnos-datos: %s es un enlace simbólico que no lleva a ningún fichero; no se "
+                "escribe a través de él. No se ha tocado nada.\n",
+                ruta.c_str());
+        return false;
+    }
+    size_t barra = ruta.find_last_of("/\\");
+    std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+    std::string r = sis_ruta_real(dir);
+    if (!r.empty()) real = r + "/" + ruta.substr(barra == std::string::npos ? 0 : barra + 1);
+    return true;
+}
+
+// repara, compacta e importa toman el cerrojo del directorio real del fichero, el mismo que el
 // programa tiene mientras esta en marcha, y lo guardan hasta acabar. Sin poder crearlo (un
 // directorio que no existe o en el que no se puede escribir) nadie mas lo tiene: la orden sigue
 // y dira ella por que no puede escribir.
 Cerrojo cerrojo_datos;
 
-bool toma_cerrojo(const std::string& ruta, const std::string& orden) {
-    size_t barra = ruta.rfind('/');
-    std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+bool toma_cerrojo(const std::string& real, const std::string& orden) {
+    size_t barra = real.find_last_of("/\\");
+    std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : real.substr(0, barra);
     DuenoCerrojo dueno;
     ResultadoCerrojo r = dos_cerrojo_datos(dir, "alumnos-datos " + orden, cerrojo_datos, dueno);
     if (r == CERROJO_TOMADO) return true;
     if (r == CERROJO_FALLO) {
+        // Sin cerrojo no se escribe: el programa podria tener el fichero (un cerrojo plantado,
+        // un enlace en su sitio...).
         fprintf(stderr,
                 "alumnos-datos: no se puede tomar el cerrojo de %s: %s. No se ha tocado nada.\n",
                 sis_ruta_real(dir).c_str(), sis_texto_error(errno).c_str());
@@ -167,6 +202,16 @@ bool toma_cerrojo(const std::string& ruta, const std::string& orden) {
             "con el programa en marcha.\n",
             sis_ruta_real(dir).c_str(), quien.c_str(), orden.c_str());
     return false;
+}
+
+// Lo de antes de una orden que escribe el fichero: su ruta real y el cerrojo de su directorio.
+// 0 si se puede seguir; si no, el estado de salida.
+int prepara_escritura(const std::string& ruta, const std::string& orden, std::string& real) {
+    if (!ruta_de_verdad(ruta, real)) return USO;
+    if (!toma_cerrojo(real, orden)) return EN_USO;
+    // Un disco lleno o un limite de tamano se dicen como un fallo al escribir, sin morir a medias.
+    sis_errores_sin_senales();
+    return 0;
 }
 
 int orden_info(const std::string& ruta) {
@@ -218,16 +263,17 @@ int orden_verifica(const std::string& ruta) {
     return PROBLEMAS;
 }
 
-// Copia byte a byte, llevada al disco (con su entrada en el directorio) antes de volver.
+// Copia byte a byte, llevada al disco (con su entrada en el directorio) antes de volver; la
+// copia solo aparece entera.
 bool copia_fichero(const std::string& de, const std::string& a, std::string& error) {
     int o = sis_abre(de, SIS_SOLO_LEER);
     if (o < 0) {
         error = sis_texto_error(errno);
         return false;
     }
-    int d = sis_abre(a, SIS_CREAR_NUEVO);
-    if (d < 0) {
-        error = sis_texto_error(errno);
+    SalidaSegura s;
+    if (!salida_abre(s, a)) {
+        error = s.error;
         sis_cierra(o);
         return false;
     }
@@ -236,30 +282,24 @@ bool copia_fichero(const std::string& de, const std::string& a, std::string& err
     for (;;) {
         int64_t n = sis_lee(o, buf.data(), buf.size());
         if (n < 0) {
+            error = "al leerlo: " + sis_texto_error(errno);
             bien = false;
             break;
         }
-        if (n == 0) break;
-        if (!sis_escribe_todo(d, buf.data(), (size_t)n)) {
-            bien = false;
-            break;
-        }
+        if (n == 0 || fwrite(buf.data(), 1, (size_t)n, s.f) != (size_t)n) break;
     }
-    if (bien && !sis_sincroniza(d)) bien = false;
-    if (!bien) error = sis_texto_error(errno);
     sis_cierra(o);
-    if (!sis_cierra(d)) bien = false;
-    // La copia debe seguir ahi tras un corte de luz antes de que se toque el original.
-    if (bien && !bd_acceso.sincroniza_directorio(a.c_str())) {
-        error = sis_texto_error(errno);
-        bien = false;
-    }
-    return bien;
+    if (!salida_cierra(s, bien) && bien) error = s.error;
+    if (!s.aviso.empty()) error = s.aviso;
+    // Sin la entrada del directorio en el disco, un corte podria llevarse la copia.
+    return bien && s.aviso.empty() && error.empty();
 }
 
 int orden_repara(const std::string& ruta) {
-    if (!toma_cerrojo(ruta, "repara")) return EN_USO;
-    Analisis a = analiza(ruta);
+    std::string real;
+    if (int e = prepara_escritura(ruta, "repara", real)) return e;
+    Analisis a = analiza(real);
+    a.ruta = ruta;
     if (!a.es_registros) return no_es_de_registros(a);
     Reparacion r = planea_reparacion(a);
     if (r.cambios.empty()) {
@@ -267,21 +307,22 @@ int orden_repara(const std::string& ruta) {
                (int)a.h.NRegistros, (int)a.h.NRegTotal);
         return BIEN;
     }
-    // La copia, sin pisar nunca una anterior.
-    std::string copia = ruta + ".bak";
-    for (int n = 1; existe(copia); n++)
-        copia = ruta + ".bak." + std::to_string(n);
+    // La copia, junto al fichero de verdad, sin pisar nunca una anterior.
+    std::string base = sis_es_enlace(ruta) ? real : ruta;
+    std::string copia = base + ".bak";
+    for (int n = 1; existe(copia) || sis_es_enlace(copia); n++)
+        copia = base + ".bak." + std::to_string(n);
     std::string error;
-    if (!copia_fichero(ruta, copia, error)) {
+    if (!copia_fichero(real, copia, error)) {
         fprintf(stderr, "alumnos-datos: no se pudo copiar %s en %s: %s; no se ha tocado nada\n",
                 ruta.c_str(), copia.c_str(), error.c_str());
         return USO;
     }
-    if (copia != ruta + ".bak")
-        printf("Ya había una copia %s.bak, que se conserva.\n", ruta.c_str());
+    if (copia != base + ".bak")
+        printf("Ya había una copia %s.bak, que se conserva.\n", base.c_str());
     printf("Copia del fichero tal como estaba: %s\n", copia.c_str());
 
-    int fd = sis_abre(ruta, SIS_LEER_ESCRIBIR);
+    int fd = sis_abre(real, SIS_LEER_ESCRIBIR);
     if (fd < 0) {
         fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", ruta.c_str(),
                 sis_texto_error(errno).c_str());
@@ -298,7 +339,7 @@ int orden_repara(const std::string& ruta) {
     printf("Reparado %s:\n", ruta.c_str());
     for (const std::string& t : r.cambios)
         printf("  - %s\n", t.c_str());
-    std::vector<std::string> quedan = problemas(analiza(ruta));
+    std::vector<std::string> quedan = problemas(analiza(real));
     if (!quedan.empty()) {
         printf("Siguen problemas:\n");
         for (const std::string& t : quedan)
@@ -310,8 +351,10 @@ int orden_repara(const std::string& ruta) {
 }
 
 int orden_compacta(const std::string& ruta) {
-    if (!toma_cerrojo(ruta, "compacta")) return EN_USO;
-    Analisis a = analiza(ruta);
+    std::string real;
+    if (int e = prepara_escritura(ruta, "compacta", real)) return e;
+    Analisis a = analiza(real);
+    a.ruta = ruta;
     if (!a.es_registros) return no_es_de_registros(a);
     std::vector<std::string> p = problemas(a);
     if (!p.empty()) {
@@ -326,22 +369,33 @@ int orden_compacta(const std::string& ruta) {
         return BIEN;
     }
     std::string nombre, error;
-    if (!ruta_para_bdatos(ruta, nombre, error)) return uso(error);
+    if (!ruta_para_bdatos(real, nombre, error)) return uso(error);
     BDatos bd;
     if (bd.AbrirReg(nombre.c_str(), a.S) != 0) {
         fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), bd.cError);
         return USO;
     }
     bd.lError = 0;
+    errno = 0;
     int r = bd.ShortReg();
+    int causa = errno;
     long vivos = bd.Registros();
     bd.CerrarReg();
     if (r != 0 || bd.lError != 0) {
-        fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), bd.cError);
-        return PROBLEMAS;
+        std::string por = causa ? " (" + sis_texto_error(causa) + ")" : "";
+        if (bd.lError == BD_NO_PERMITIDA)
+            fprintf(stderr,
+                    "alumnos-datos: %s no se deja acortar%s; queda como estaba, sin compactar.\n",
+                    ruta.c_str(), por.c_str());
+        else
+            fprintf(stderr,
+                    "alumnos-datos: fallo al compactar %s: %s%s. Compruébelo con «verifica» y, "
+                    "si tiene problemas, arréglelo con «repara»: ningún registro se pierde.\n",
+                    ruta.c_str(), cp850_a_utf8(bd.cError).c_str(), por.c_str());
+        return USO;
     }
     InfoFichero info;
-    sis_info(ruta, info);
+    sis_info(real, info);
     printf("Compactado %s: %ld registros, %d huecos libres quitados, %lld -> %lld bytes.\n",
            ruta.c_str(), vivos, (int)(a.h.NRegTotal - a.h.NRegistros), (long long)a.longitud,
            (long long)info.longitud);
@@ -382,24 +436,32 @@ int alumnos_legibles(const Analisis& a, const char* orden) {
     return BIEN;
 }
 
+// Lo que se dice cuando un fichero de salida no quedo: el que habia sigue como estaba.
+int salida_fallida(const SalidaSegura& s, bool existia) {
+    fprintf(stderr, "alumnos-datos: no se pudo escribir %s: %s; %s\n", s.destino.c_str(),
+            s.error.c_str(),
+            existia ? "el fichero que había queda como estaba" : "no se ha creado");
+    return USO;
+}
+
 int orden_exporta(const std::string& ruta, char separador, const std::string& salida) {
     Analisis a = analiza(ruta);
     if (int e = alumnos_legibles(a, "exporta")) return e;
     FILE* f = stdout;
+    SalidaSegura s;
+    bool existia = false;
     if (!salida.empty()) {
         if (sis_mismo_fichero(salida, ruta))
             return uso("la salida no puede ser el mismo fichero de registros");
-        f = sis_abre_flujo(salida, "wb");
-        if (!f) {
-            fprintf(stderr, "alumnos-datos: no se puede escribir %s: %s\n", salida.c_str(),
-                    sis_texto_error(errno).c_str());
-            return USO;
-        }
+        sis_errores_sin_senales();
+        existia = existe(salida) || sis_es_enlace(salida);
+        if (!salida_abre(s, salida)) return salida_fallida(s, existia);
+        f = s.f;
     }
     int fd = sis_abre(ruta, SIS_SOLO_LEER);
     if (fd < 0) {
         fprintf(stderr, "alumnos-datos: %s: %s\n", ruta.c_str(), sis_texto_error(errno).c_str());
-        if (f != stdout) fclose(f);
+        if (f != stdout) salida_cierra(s, false);
         return USO;
     }
     std::string cab;
@@ -407,55 +469,140 @@ int orden_exporta(const std::string& ruta, char separador, const std::string& sa
         cab += (cab.empty() ? "" : std::string(1, separador)) + c;
     fprintf(f, "%s\r\n", cab.c_str());
     std::vector<char> bytes;
-    bool bien = true;
-    for (int64_t k = 0; bien && k < a.h.NRegistros; k++) {
-        bien = lee_registro(fd, a, a.entradas[(size_t)k].pos, bytes);
-        if (!bien) break;
+    bool leido = true, escrito = true;
+    for (int64_t k = 0; leido && escrito && k < a.h.NRegistros; k++) {
+        leido = lee_registro(fd, a, a.entradas[(size_t)k].pos, bytes);
+        if (!leido) break;
         AntiguosAlumnos r;
         memcpy(&r, bytes.data(), sizeof r);
         std::string fila = fila_csv(r, separador) + "\r\n";
-        bien = fwrite(fila.data(), 1, fila.size(), f) == fila.size();
+        escrito = fwrite(fila.data(), 1, fila.size(), f) == fila.size();
     }
     sis_cierra(fd);
-    bien = fflush(f) == 0 && bien;
-    if (f != stdout) bien = fclose(f) == 0 && bien;
-    if (!bien) {
-        fprintf(stderr, "alumnos-datos: fallo al leer %s o al escribir el CSV\n", ruta.c_str());
+    if (!leido) {
+        fprintf(stderr, "alumnos-datos: fallo al leer %s\n", ruta.c_str());
+        if (f != stdout) salida_cierra(s, false);
         return USO;
     }
+    if (f == stdout) {
+        if (fflush(stdout) != 0 || !escrito) {
+            fprintf(stderr, "alumnos-datos: fallo al escribir el CSV en la salida estándar\n");
+            return USO;
+        }
+        return BIEN;
+    }
+    if (!salida_cierra(s, escrito)) return salida_fallida(s, existia);
+    if (!s.aviso.empty()) fprintf(stderr, "alumnos-datos: aviso: %s\n", s.aviso.c_str());
     return BIEN;
 }
 
-bool lee_todo(const std::string& ruta, std::string& texto) {
-    FILE* f = ruta == "-" ? stdin : sis_abre_flujo(ruta, "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        texto.append(buf, n);
-    bool bien = !ferror(f);
-    if (f != stdin) fclose(f);
-    return bien;
+// Fuentes del lector de CSV: un descriptor, y la copia de paso en otro.
+int64_t lee_de_fd(void* dato, char* buf, size_t n) {
+    return sis_lee(*static_cast<int*>(dato), buf, n);
+}
+bool copia_a_fd(void* dato, const char* p, size_t n) {
+    return sis_escribe_todo(*static_cast<int*>(dato), p, n);
+}
+
+// Lo que dice una lectura del CSV que no se puede seguir; el estado que corresponde, o 0 si
+// se puede.
+int lectura_fallida(ResultadoFila r, const std::string& csv, const LectorCsv& l,
+                    const std::string& ruta) {
+    std::string por;
+    if (r == FILA_ENORME)
+        por = "la fila de la línea " + std::to_string(l.linea) + " pasa de " +
+              std::to_string(CSV_FILA_MAXIMA / 1024) +
+              " KiB (ninguna fila de fichas es tan larga; ¿unas comillas sin cerrar?)";
+    else if (r == CSV_ENORME)
+        por = "pasa de " + std::to_string(CSV_MAXIMO / (1024 * 1024)) +
+              " MiB; impórtelo en varias partes";
+    else if (r == CSV_ILEGIBLE)
+        por = "fallo al leerlo: " + sis_texto_error(errno);
+    else if (r == CSV_SIN_COPIA)
+        por = "no se pudo guardar la copia de paso (en el directorio temporal): " +
+              sis_texto_error(errno);
+    else
+        return 0;
+    fprintf(stderr, "alumnos-datos: %s no se puede importar: %s. No se ha escrito nada en %s.\n",
+            csv.c_str(), por.c_str(), ruta.c_str());
+    return USO;
 }
 
 int orden_importa(const std::string& csv, const std::string& ruta, char separador) {
-    if (!toma_cerrojo(ruta, "importa")) return EN_USO;
-    std::string texto;
-    if (!lee_todo(csv, texto)) {
+    std::string real;
+    if (int e = prepara_escritura(ruta, "importa", real)) return e;
+    int fuente = csv == "-" ? SIS_ENTRADA : sis_abre(csv, SIS_SOLO_LEER);
+    if (fuente < 0) {
         fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(),
                 sis_texto_error(errno).c_str());
         return USO;
     }
-    if (texto.compare(0, 3, "\xEF\xBB\xBF") == 0) texto.erase(0, 3);
-    std::vector<FilaCsv> filas;
+    // Lo leido se guarda en una copia de paso, solo del usuario, para escribirlo despues de
+    // comprobarlo entero sin tenerlo en memoria (la entrada estandar no se lee dos veces, y un
+    // fichero podria cambiar entretanto).
+    std::string paso = sis_crea_temporal("alumnos-datos-importa");
+    int fpaso = paso.empty() ? -1 : sis_abre(paso, SIS_LEER_ESCRIBIR);
+    if (fpaso < 0) {
+        fprintf(stderr,
+                "alumnos-datos: no se puede crear un fichero de paso en el directorio "
+                "temporal: %s\n",
+                sis_texto_error(errno).c_str());
+        if (!paso.empty()) sis_borra(paso);
+        if (fuente != SIS_ENTRADA) sis_cierra(fuente);
+        return USO;
+    }
+    struct Paso { // se borra al salir, pase lo que pase
+        std::string ruta;
+        int fd;
+        ~Paso() {
+            if (fd >= 0) sis_cierra(fd);
+            sis_borra(ruta);
+        }
+    } borra_paso{paso, fpaso};
+
+    // Primera vuelta: se comprueba todo y se cuentan las filas de datos.
+    LectorCsv l;
+    l.lee = lee_de_fd;
+    l.dato = &fuente;
+    l.copia = copia_a_fd;
+    l.dato_copia = &fpaso;
+    l.separador = separador;
     std::vector<std::string> errores;
-    std::vector<AntiguosAlumnos> registros;
-    bool bien = lee_csv(texto, separador, filas, errores);
-    // Con lineas mal formadas se comprueban igual las demas, para decir todo de una vez, si la
-    // cabecera es la primera linea.
-    if (bien || (!filas.empty() && filas[0].linea == 1))
-        bien = filas_a_registros(filas, registros, errores) && bien;
-    if (!bien) {
+    CabeceraCsv cab;
+    bool hay_cabecera = false, cabecera_buena = false, forma_buena = true;
+    int64_t filas = 0;
+    FilaCsv f;
+    AntiguosAlumnos r;
+    ResultadoFila leida;
+    while ((leida = lee_fila(l, f, errores)) == FILA || leida == FILA_MALA) {
+        if (leida == FILA_MALA) {
+            forma_buena = false;
+            continue;
+        }
+        if (!hay_cabecera) {
+            hay_cabecera = true;
+            // Si la primera linea esta mal, no se sabe que columnas hay: solo se dice la forma.
+            cabecera_buena = (f.linea == 1 || forma_buena) && lee_cabecera(f, cab, errores);
+            continue;
+        }
+        if (!cabecera_buena) continue;
+        fila_a_registro(cab, f, r, errores);
+        if (++filas > CSV_FILAS_MAXIMAS) {
+            fprintf(stderr,
+                    "alumnos-datos: %s no se puede importar: tiene más de %lld filas de datos; "
+                    "impórtelo en varias partes. No se ha escrito nada en %s.\n",
+                    csv.c_str(), (long long)CSV_FILAS_MAXIMAS, ruta.c_str());
+            if (fuente != SIS_ENTRADA) sis_cierra(fuente);
+            return USO;
+        }
+    }
+    int e = lectura_fallida(leida, csv, l, ruta);
+    if (fuente != SIS_ENTRADA) sis_cierra(fuente);
+    if (e) return e;
+    if (!hay_cabecera)
+        anota_error(errores,
+                    "el CSV está vacío: falta la fila de cabecera con los nombres de las columnas");
+    if (!errores.empty()) {
         // En el orden del fichero, las de forma y las de valores juntas.
         auto linea_de = [](const std::string& e) {
             return e.compare(0, 7, "línea ") == 0 ? atoi(e.c_str() + 7) : INT_MAX;
@@ -464,14 +611,14 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
             errores.begin(), errores.end(),
             [&](const std::string& x, const std::string& y) { return linea_de(x) < linea_de(y); });
         fprintf(stderr, "alumnos-datos: %s no se puede importar:\n", csv.c_str());
-        for (const std::string& e : errores)
-            fprintf(stderr, "  %s\n", e.c_str());
+        for (const std::string& t : errores)
+            fprintf(stderr, "  %s\n", t.c_str());
         fprintf(stderr, "No se ha escrito nada en %s.\n", ruta.c_str());
         return PROBLEMAS;
     }
-
-    if (existe(ruta)) {
-        Analisis a = analiza(ruta);
+    if (existe(real)) {
+        Analisis a = analiza(real);
+        a.ruta = ruta;
         if (!a.es_registros) return no_es_de_registros(a);
         if (a.S != (int64_t)sizeof(AntiguosAlumnos)) {
             fprintf(stderr,
@@ -488,37 +635,67 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
             return PROBLEMAS;
         }
     }
-    if (registros.empty()) {
+    if (filas == 0) {
         printf("%s no tiene filas de datos: nada que añadir.\n", csv.c_str());
         return BIEN;
     }
     std::string nombre, error;
-    if (!ruta_para_bdatos(ruta, nombre, error)) return uso(error);
+    if (!ruta_para_bdatos(real, nombre, error)) return uso(error);
+
+    // Segunda vuelta, de la copia de paso: las mismas filas, ya comprobadas, al registro.
+    int releer = sis_abre(paso, SIS_SOLO_LEER);
+    if (releer < 0) {
+        fprintf(stderr,
+                "alumnos-datos: no se puede leer el fichero de paso %s: %s; no se ha "
+                "escrito nada\n",
+                paso.c_str(), sis_texto_error(errno).c_str());
+        return USO;
+    }
     BDatos bd;
     if (bd.AbrirReg(nombre.c_str(), (long)sizeof(AntiguosAlumnos)) != 0) {
         fprintf(stderr, "alumnos-datos: %s: %s; no se ha escrito nada\n", ruta.c_str(), bd.cError);
+        sis_cierra(releer);
         return USO;
     }
+    LectorCsv l2;
+    l2.lee = lee_de_fd;
+    l2.dato = &releer;
+    l2.separador = l.separador;
     long antes = bd.Registros();
-    for (size_t i = 0; i < registros.size(); i++) {
-        if (bd.InsReg(&registros[i], bd.Registros() - 1, 1) != 0) {
-            fprintf(stderr, "alumnos-datos: %s: %s; se añadieron %zu de %zu registros\n",
-                    ruta.c_str(), bd.cError, i, registros.size());
+    int64_t puestas = 0;
+    bool primera = true;
+    while ((leida = lee_fila(l2, f, errores)) == FILA) {
+        if (primera) {
+            primera = false;
+            continue;
+        }
+        if (!fila_a_registro(cab, f, r, errores)) break;
+        if (bd.InsReg(&r, bd.Registros() - 1, 1) != 0) {
+            fprintf(stderr, "alumnos-datos: %s: %s; se añadieron %lld de %lld registros\n",
+                    ruta.c_str(), bd.cError, (long long)puestas, (long long)filas);
             bd.CerrarReg();
+            sis_cierra(releer);
             return PROBLEMAS;
         }
+        puestas++;
     }
+    sis_cierra(releer);
     long despues = bd.Registros();
     bd.CerrarReg();
+    if (puestas != filas) {
+        // La copia de paso cambio entre las dos vueltas: no deberia pasar nunca.
+        fprintf(stderr,
+                "alumnos-datos: %s: el fichero de paso no se pudo leer igual; se "
+                "añadieron %lld de %lld registros\n",
+                ruta.c_str(), (long long)puestas, (long long)filas);
+        return USO;
+    }
     printf("Añadidos %ld registros a %s (tenía %ld, ahora %ld).\n", despues - antes, ruta.c_str(),
            antes, despues);
     return BIEN;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    sis_prepara_salida();
+int principal(int argc, char* argv[]) {
     std::vector<std::string> args = sis_argumentos(argc, argv);
     if (!args.empty()) args.erase(args.begin());
     if (args.empty()) return uso("falta la orden");
@@ -612,4 +789,19 @@ int main(int argc, char* argv[]) {
         return orden_importa(pos[0], pos[1], separador);
     }
     return uso("orden desconocida: " + orden);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    sis_prepara_salida();
+    // Lo que se tiene en memoria depende de la longitud real del fichero (no de lo que diga su
+    // cabecera); uno tan grande que no cabe se dice como un fichero que no se puede tratar.
+    try {
+        return principal(argc, argv);
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, "alumnos-datos: no hay memoria bastante para tratar ese fichero; no se "
+                        "ha terminado la orden\n");
+        return USO;
+    }
 }

@@ -30,7 +30,7 @@ TEST(DatosFichero, InfoDiceLaClaseDeRegistroYLosHuecos) {
         const char* clase;
     };
     for (Caso c : {Caso{1337, "antiguos alumnos"}, Caso{669, "ajustes"}, Caso{628, "temas"},
-                   Caso{100, "desconocida"}}) {
+                   Caso{100, "ninguna clase"}}) {
         Dir d;
         dos_pon_directorios(d.ruta, "");
         {
@@ -44,6 +44,13 @@ TEST(DatosFichero, InfoDiceLaClaseDeRegistroYLosHuecos) {
         dos_pon_directorios(".", "");
         std::string antes = lee(d / "f.dat");
         Resultado r = ejecuta(d, "info f.dat");
+        if (c.tamano == 100) {
+            // Otro tamano no se sabe leer: sus entradas podrian no tener fin.
+            EXPECT_EQ(r.estado, 2);
+            EXPECT_NE(r.errores.find(c.clase), std::string::npos) << r.errores;
+            EXPECT_EQ(lee(d / "f.dat"), antes);
+            continue;
+        }
         EXPECT_EQ(r.estado, 0) << r.errores;
         EXPECT_NE(r.salida.find(c.clase), std::string::npos) << r.salida;
         EXPECT_NE(r.salida.find("Registros vivos: 2"), std::string::npos) << r.salida;

@@ -1,8 +1,11 @@
 // alumnos-datos junto al programa en marcha sobre el mismo directorio: info, verifica y exporta
 // funcionan; repara, compacta e importa no escriben nada y dicen por que, lleguen al fichero por
-// la ruta que lleguen. Con el programa cerrado, escriben.
+// la ruta que lleguen (un enlace al directorio, un enlace al fichero desde otro sitio, otra forma
+// de escribirla). Con el programa cerrado, escriben; y mientras la herramienta escribe, el
+// programa no arranca.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +48,8 @@ TEST(DatosConElProgramaEnMarcha, SoloLeeYLoQueEscribeSeNiegaHastaQueSeCierre) {
         b.CerrarReg();
     }
     ASSERT_EQ(0, symlink("datos", (d / "enlace").c_str()));
+    // Como ~/alum.dbf -> .../datos/alum.dbf: el directorio del enlace no es el del registro.
+    ASSERT_EQ(0, symlink((d / "datos/alum.dbf").c_str(), (d / "ficha.dbf").c_str()));
     escenario::escribe_fichero(d / "uno.csv", "Nombre\r\nNUEVO\r\n");
     const std::string antes = escenario::lee_fichero(d / "datos/alum.dbf");
 
@@ -64,6 +69,10 @@ TEST(DatosConElProgramaEnMarcha, SoloLeeYLoQueEscribeSeNiegaHastaQueSeCierre) {
         {"importa uno.csv datos/alum.dbf", EN_USO},
         {"compacta enlace/alum.dbf", EN_USO},
         {"importa uno.csv enlace/alum.dbf", EN_USO},
+        {"compacta ficha.dbf", EN_USO},
+        {"importa uno.csv ficha.dbf", EN_USO},
+        {"repara ficha.dbf", EN_USO},
+        {"compacta ./datos/../datos//alum.dbf", EN_USO},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.argumentos);
@@ -74,6 +83,7 @@ TEST(DatosConElProgramaEnMarcha, SoloLeeYLoQueEscribeSeNiegaHastaQueSeCierre) {
         EXPECT_TRUE(programa.viva());
     }
     EXPECT_FALSE(escenario::existe(d / "datos/alum.dbf.bak"));
+    EXPECT_FALSE(escenario::existe(d / ".cerrojo"));
     EXPECT_NE(std::string::npos, escenario::lee_fichero(d / "exportado.csv").find("ALUMNO 0004"));
 
     programa.sigue();
@@ -83,4 +93,48 @@ TEST(DatosConElProgramaEnMarcha, SoloLeeYLoQueEscribeSeNiegaHastaQueSeCierre) {
     s = Herramienta(d, "importa uno.csv datos/alum.dbf");
     EXPECT_EQ(0, s.estado) << s.texto;
     EXPECT_EQ(245u + 4 * 1342, escenario::lee_fichero(d / "datos/alum.dbf").size());
+}
+
+TEST(DatosConElProgramaEnMarcha, ConLaHerramientaEscribiendoPorUnEnlaceElProgramaNoArranca) {
+    DirTemporal d;
+    ASSERT_TRUE(cortes::EscribeRegistro(d.ruta, {1, 2, 3}));
+    ASSERT_EQ(0, symlink((d / "datos/alum.dbf").c_str(), (d / "ficha.dbf").c_str()));
+    // importa espera su CSV en la entrada estandar con el cerrojo ya tomado.
+    int tuberia[2];
+    ASSERT_EQ(0, pipe(tuberia));
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tuberia[0], 0);
+        close(tuberia[0]);
+        close(tuberia[1]);
+        if (chdir(d.ruta.c_str()) != 0) _exit(127);
+        int s = open((d / "herramienta.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(s, 1);
+        dup2(s, 2);
+        execl(ALUMNOS_DATOS_BIN, ALUMNOS_DATOS_BIN, "importa", "-", "ficha.dbf", (char*)nullptr);
+        _exit(127);
+    }
+    close(tuberia[0]);
+    // El cerrojo dice quien lo tiene, y el programa lo cuenta asi.
+    const std::string suyo = std::to_string(pid) + " alumnos-datos importa\n";
+    bool tomado = false;
+    for (int i = 0; i < 1000 && !tomado; i++) {
+        tomado = escenario::lee_fichero(d / "datos/.cerrojo") == suyo;
+        if (!tomado) usleep(10000);
+    }
+    EXPECT_TRUE(tomado) << "la herramienta no tomo el cerrojo del directorio real";
+
+    escenario::Resultado r = escenario::ejecuta(d, cortes::SALIR);
+    EXPECT_EQ(11, r.estado) << r.salida << r.errores;
+    EXPECT_NE(r.errores.find("en uso por alumnos-datos importa (proceso " + std::to_string(pid)),
+              std::string::npos)
+        << r.errores;
+
+    const std::string csv = "Nombre\r\nNUEVO\r\n";
+    EXPECT_EQ((ssize_t)csv.size(), write(tuberia[1], csv.data(), csv.size()));
+    close(tuberia[1]);
+    EXPECT_EQ(0, cortes::Espera(pid)) << escenario::lee_fichero(d / "herramienta.txt");
+    EXPECT_EQ(245u + 4 * 1342, escenario::lee_fichero(d / "datos/alum.dbf").size());
+    // Ya sin la herramienta, el programa arranca.
+    EXPECT_EQ(0, escenario::ejecuta(d, cortes::SALIR).estado);
 }

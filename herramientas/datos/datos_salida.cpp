@@ -1,0 +1,85 @@
+// Ficheros de salida que solo aparecen enteros.
+#include "datos_salida.h"
+
+#include <cerrno>
+
+#include "sistema.h"
+
+namespace {
+
+int64_t escribe_fd(void* dato, const char* p, size_t n) {
+    SalidaSegura* s = static_cast<SalidaSegura*>(dato);
+    if (s->fallo) return -1;
+    if (!sis_escribe_todo(s->fd, p, n)) {
+        s->fallo = true;
+        s->error = sis_texto_error(errno);
+        return -1;
+    }
+    return int64_t(n);
+}
+
+std::string directorio_de(const std::string& ruta) {
+    size_t barra = ruta.find_last_of("/\\");
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? ruta.substr(0, 1) : ruta.substr(0, barra);
+}
+
+void falla(SalidaSegura& s, int e) {
+    if (!s.fallo) s.error = sis_texto_error(e);
+    s.fallo = true;
+}
+
+} // namespace
+
+bool salida_abre(SalidaSegura& s, const std::string& destino) {
+    s = SalidaSegura();
+    s.destino = destino;
+    if (sis_es_enlace(destino)) {
+        s.error = "es un enlace simbólico, y no se escribe a través de enlaces";
+        return false;
+    }
+    InfoFichero info;
+    if (sis_info(destino, info) && !info.normal) {
+        s.error = info.directorio ? "es un directorio" : "no es un fichero normal";
+        return false;
+    }
+    // Un nombre de paso que no exista: uno que dejo otra vez un corte se respeta.
+    for (int n = 0; n < 100 && s.fd < 0; n++) {
+        s.temporal = destino + ".nuevo" + (n ? "." + std::to_string(n) : "");
+        s.fd = sis_abre(s.temporal, SIS_CREAR_NUEVO);
+        if (s.fd < 0 && errno != EEXIST) break;
+    }
+    if (s.fd < 0) {
+        s.error = "no se puede crear " + s.temporal + ": " + sis_texto_error(errno);
+        return false;
+    }
+    s.f = sis_flujo_propio(&s, "w", {nullptr, escribe_fd, nullptr, nullptr});
+    if (!s.f) {
+        s.error = sis_texto_error(errno);
+        sis_cierra(s.fd);
+        sis_borra(s.temporal);
+        return false;
+    }
+    return true;
+}
+
+bool salida_cierra(SalidaSegura& s, bool bien) {
+    if (s.f && fflush(s.f) != 0) falla(s, errno);
+    if (s.f) fclose(s.f);
+    s.f = nullptr;
+    if (!s.fallo && bien && !sis_sincroniza(s.fd)) falla(s, errno);
+    if (s.fd >= 0 && !sis_cierra(s.fd)) falla(s, errno);
+    s.fd = -1;
+    if (!s.fallo && bien && !sis_renombra(s.temporal, s.destino)) falla(s, errno);
+    if (s.fallo || !bien) {
+        if (s.error.empty()) s.error = "no se acabó de escribir";
+        sis_borra(s.temporal);
+        return false;
+    }
+    // El nombre nuevo, tambien en el disco; si el sistema de ficheros no se deja, el fichero ya
+    // esta en su sitio y solo se avisa.
+    if (!sis_sincroniza_directorio(directorio_de(s.destino)))
+        s.aviso = "el directorio de " + s.destino +
+                  " no se pudo llevar al disco: " + sis_texto_error(errno);
+    return true;
+}

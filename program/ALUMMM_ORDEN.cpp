@@ -58,7 +58,8 @@ void OrdenaRegistro(int Entrada) {
     AvisoOrdenando();
     if (dos_access("datos\\alum.dbf", 0) == 0) {
         if (BAlum.AbrirReg("datos\\alum.dbf", 1337) != 0) Error(1, BAlum.cError);
-        BAlum.SortReg(Ordenar);
+        // Como cualquier otra operacion del registro: la que no acaba no se da por buena.
+        if (BAlum.SortReg(Ordenar) != 0) Error(1, BAlum.cError);
         BAlum.CerrarReg();
     }
     // El aviso sigue puesto: la misma llamada lo quita.

@@ -8,6 +8,7 @@
 #include "ALUMMM.h"
 #include "ALUM_UTL.h"
 #include "KALUMA_BOT.h"
+#include "dispositivos/cierre.h"
 
 static const char FicheroObjetos[] = "systm\\alum.img";
 
@@ -221,6 +222,8 @@ void ConfigurarEntorno() {
     PreviewEntorno();
     MuestraPagina(0);
 
+    // Lo cambiado se guarda al dejar la pantalla; tambien si se cierra la ventana en ella.
+    FuncionCierre guarda_antes = guarda_al_cerrar(GuardaTema);
     for (int ok = 0; !ok;) {
         MuestraCFG(CurrRow, ItemActual, 1);
         int BPush = Comprueba_Secuencia(3, nullptr);
@@ -327,5 +330,6 @@ void ConfigurarEntorno() {
             break;
         }
     }
+    guarda_al_cerrar(guarda_antes);
     GuardaTema();
 }

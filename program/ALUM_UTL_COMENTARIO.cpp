@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ALUM_UTL.h"
+#include "dispositivos/cierre.h"
 
 // Banda y texto de una linea, sin cursor. Se dibujan como mucho Columnas caracteres, asi que
 // una linea sin terminador no hace leer fuera del bloque.
@@ -36,6 +37,8 @@ int EditComentario(char far* Comentario, int Lineas, int Columnas, int cc, int c
         linea[Columnas] = 0;
     };
 
+    // Cerrar la ventana a media nota la guarda como Esc, la tecla que acaba el editor.
+    int antes = tecla_al_cerrar(TECLA_ESC);
     for (;;) {
         DibujaLinea(linea, Columnas, cc, cf, X0, Y0 + Linea * Inc, X1, Inc);
         if (Columna < Columnas) {
@@ -90,6 +93,7 @@ int EditComentario(char far* Comentario, int Lineas, int Columnas, int cc, int c
         }
     }
 
+    tecla_al_cerrar(antes);
     vacia_teclado();
     DibujaLinea(linea, Columnas, cc, cf, X0, Y0 + Linea * Inc, X1, Inc);
     return 0;

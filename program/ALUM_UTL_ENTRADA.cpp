@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ALUM_UTL.h"
+#include "dispositivos/cierre.h"
 
 void BEEP(void) {
     sound(440);
@@ -28,6 +29,8 @@ int InputCadenaG(char far* s, int numalp, int lmax, int cc, int cf, int X0, int 
     int fin = 0, cancela = 0;
 
     DibujaCampo(s, lon, lmax, cc, cf, X0, Y0, X1, Y1);
+    // Cerrar la ventana a medio teclear guarda el campo como Intro.
+    int antes = tecla_al_cerrar(TECLA_INTRO);
     while (!fin) {
         int c = getch() & 0xFF;
         if (c == TECLA_ESC || c == TECLA_INTRO || c == TECLA_EXTENDIDA) fin = 1;
@@ -49,6 +52,8 @@ int InputCadenaG(char far* s, int numalp, int lmax, int cc, int cf, int X0, int 
             BEEP();
         }
     }
+
+    tecla_al_cerrar(antes);
 
     // Los blancos del final no cuentan; nunca se toca nada antes de s.
     while (lon > 0 && s[lon - 1] == ' ')

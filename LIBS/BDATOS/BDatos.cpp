@@ -7,8 +7,11 @@
 #include "BDatos.h"
 #include "BDatos_es.h"
 
+#include "dos_cp850.h"
 #include "dos_ficheros.h"
+#include "sistema.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -42,6 +45,8 @@ BDatos::BDatos() {
     rError = 1;
     A = nullptr;
     B = nullptr;
+    eSistema = 0;
+    cCausa[0] = 0;
 }
 
 BDatos::~BDatos() {
@@ -54,7 +59,22 @@ BDatos::~BDatos() {
 int BDatos::Falla(int code) {
     lError = (char)code;
     ObtenError(code);
+    // La causa en el sistema va aparte: el texto del codigo no cambia.
+    eSistema = bd_causa;
+    bd_causa = 0;
+    cCausa[0] = 0;
+    if (eSistema != 0) {
+        std::string t;
+        utf8_a_cp850(sis_texto_error(eSistema), t);
+        strncpy(cCausa, t.c_str(), sizeof cCausa - 1);
+        cCausa[sizeof cCausa - 1] = 0;
+    }
     return 1;
+}
+
+// Cada operacion empieza sin causa pendiente de un fallo que no llego a ser error.
+void BDatos::Empieza() {
+    bd_causa = 0;
 }
 
 void BDatos::ObtenError(int code) {
@@ -66,6 +86,10 @@ void BDatos::ObtenError(int code) {
 int BDatos::AbrirReg(const char* file, long sizereg) {
     // Con un fichero ya abierto se cierra antes, para no perder el flujo.
     if (rError != 1) CerrarReg();
+    Empieza();
+    // El nombre, para quien avisa de un fichero danado.
+    strncpy(filename, file ? file : "", sizeof filename - 1);
+    filename[sizeof filename - 1] = 0;
     memcpy(&BDatosHeader.MyHeader, &MyHeader, sizeof MyHeader);
     rError = 0;
     // Las cuentas de bytes de las lecturas y escrituras son de 16 bits sin signo.
@@ -74,7 +98,9 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
         return Falla(BD_NO_INICIALIZA);
     }
 
+    errno = 0;
     FILE* f = dos_fopen(file, "r+b");
+    int causa = errno;
     if (f) {
         Header h;
         bool completa = bd_lee(fileno(f), &h, sizeof h, 0);
@@ -94,6 +120,7 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     // Un fichero que existe pero no se deja abrir no se crea de nuevo encima: se perderia.
     if (dos_access(file, 0) == 0) {
         rError = 1;
+        bd_causa = causa;
         return Falla(BD_NO_INICIALIZA);
     }
     // El fichero nuevo se escribe entero con otro nombre, se lleva al disco y solo entonces
@@ -106,6 +133,7 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     f = dos_fopen(nuevo.c_str(), "wbx");
     if (!f) {
         rError = 1;
+        bd_causa = errno;
         return Falla(BD_NO_INICIALIZA);
     }
     // Un fichero nuevo lleva siempre la identificacion de fabrica, abra lo que abriera antes
@@ -129,6 +157,7 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     f = bd_acceso.sincroniza_directorio(dos_ruta(file, true).c_str()) ? dos_fopen(file, "r+b")
                                                                       : nullptr;
     if (!f) {
+        bd_anota(false);
         rError = 1;
         return Falla(BD_NO_INICIALIZA);
     }
@@ -154,6 +183,7 @@ long BDatos::RegActual() {
 }
 
 int BDatos::LeeReg(void* dato, long pos) {
+    Empieza();
     if (rError == 1) return Falla(BD_SIN_FICHERO);
     if (pos < 0 || pos >= BDatosHeader.NRegistros) return Falla(BD_POSICION);
     NRegActual = pos;
@@ -168,6 +198,7 @@ int BDatos::LeeReg(void* dato, long pos) {
 }
 
 int BDatos::EscribeReg(const void* dato, long pos) {
+    Empieza();
     if (rError == 1) return Falla(BD_SIN_FICHERO);
     if (pos < 0 || pos >= BDatosHeader.NRegistros) return Falla(BD_POSICION);
     NRegActual = pos;
@@ -184,6 +215,7 @@ int BDatos::EscribeReg(const void* dato, long pos) {
 }
 
 void BDatos::SalvaDatosUsuario(const void* Datos) {
+    Empieza();
     if (rError == 1) {
         Falla(BD_SIN_FICHERO);
         return;
@@ -202,6 +234,7 @@ void BDatos::CargaDatosUsuario(void* Datos, unsigned char size) {
 }
 
 int BDatos::InsReg(const void* dato, long pos, char ab) {
+    Empieza();
     if (rError == 1) return Falla(BD_SIN_FICHERO);
     ab = ab ? 1 : 0;
     int fd = fileno(handle_BDatos);
@@ -272,6 +305,7 @@ int BDatos::InsReg(const void* dato, long pos, char ab) {
 }
 
 int BDatos::DelReg(long pos) {
+    Empieza();
     if (rError == 1) return Falla(BD_SIN_FICHERO);
     int fd = fileno(handle_BDatos);
     int64_t N = BDatosHeader.NRegistros, T = BDatosHeader.NRegTotal;

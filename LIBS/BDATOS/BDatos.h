@@ -75,6 +75,8 @@ class BDatos {
     char rError;         // 1 = sin fichero abierto, 0 = abierto
     char* A;             // registro pivote, solo mientras ordena
     char* B;             // registro explorado, solo mientras ordena
+    int eSistema;        // causa del ultimo error en el sistema (errno); 0 si no la hubo
+    char cCausa[80];     // su texto en castellano (pagina 850); vacio si no la hubo
 
     BDatos();
     ~BDatos();
@@ -97,4 +99,5 @@ class BDatos {
 
   private:
     int Falla(int code);
+    void Empieza();
 };

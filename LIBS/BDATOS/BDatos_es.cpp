@@ -67,6 +67,8 @@ constexpr AccesoFichero SISTEMA = {
 
 } // namespace
 
+int bd_causa = 0;
+
 const AccesoFichero bd_acceso_sistema = SISTEMA;
 // Copia de una constante: queda puesta antes de cualquier constructor estatico.
 AccesoFichero bd_acceso = SISTEMA;

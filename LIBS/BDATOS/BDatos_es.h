@@ -5,6 +5,7 @@
 #pragma once
 #include "BDatos.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,20 +37,35 @@ struct AccesoFichero {
 extern const AccesoFichero bd_acceso_sistema;
 extern AccesoFichero bd_acceso; // el que se usa; al principio, bd_acceso_sistema
 
+// La causa en el sistema (errno) del primer acceso que fallo en la operacion en curso, o 0: la
+// toma el aviso de error de BDatos, que la deja de nuevo a 0. Una lectura corta no tiene causa.
+extern int bd_causa;
+inline bool bd_anota(bool bien) {
+    if (!bien && bd_causa == 0) bd_causa = errno;
+    return bien;
+}
+
 inline bool bd_lee(int fd, void* buf, size_t n, int64_t desp) {
-    return bd_acceso.lee(fd, buf, n, desp);
+    errno = 0;
+    return bd_anota(bd_acceso.lee(fd, buf, n, desp));
 }
 inline bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp) {
-    return bd_acceso.escribe(fd, buf, n, desp);
+    errno = 0;
+    return bd_anota(bd_acceso.escribe(fd, buf, n, desp));
 }
 inline int64_t bd_longitud(int fd) {
-    return bd_acceso.longitud(fd);
+    errno = 0;
+    int64_t l = bd_acceso.longitud(fd);
+    bd_anota(l >= 0);
+    return l;
 }
 inline bool bd_acorta(int fd, int64_t longitud) {
-    return bd_acceso.acorta(fd, longitud);
+    errno = 0;
+    return bd_anota(bd_acceso.acorta(fd, longitud));
 }
 inline bool bd_sincroniza(int fd) {
-    return bd_acceso.sincroniza(fd);
+    errno = 0;
+    return bd_anota(bd_acceso.sincroniza(fd));
 }
 
 bool bd_lee_entrada(int fd, int64_t S, int64_t k, BTree& e);

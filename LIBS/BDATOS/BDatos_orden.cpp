@@ -119,6 +119,7 @@ bool ordena(Orden& o, long izquierda, long derecha) {
 } // namespace
 
 int BDatos::SortReg(FuncionComparaReg fcmp) {
+    Empieza();
     size_t S = (uint16_t)BDatosHeader.SizeReg;
     delete[] A;
     delete[] B;

@@ -24,6 +24,46 @@
 namespace {
 
 // Texto para el terminal (UTF-8), con las letras acentuadas escritas como \u.
+#ifdef _WIN32
+const char* const AYUDA =
+    "Uso: alumnos [--dir DIR] [--headless --script FICHERO [--time \"AAAA-MM-DD HH:MM:SS\"]]\n"
+    "             [--scale N] [--printer NOMBRE] [--printer-raw | --printer-pdf]\n"
+    "             [--papel A4|carta] [--etiquetas PLANTILLA] [--etiqueta-inicial N]\n"
+    "             [--help] [--version] [/BLINK]\n"
+    "\n"
+    "Registro de antiguos alumnos de un colegio.\n"
+    "\n"
+    "  --dir DIR          carpeta de trabajo, con datos\\ y el fichero de impresi\u00f3n\n"
+    "                     (por omisi\u00f3n %APPDATA%\\alumnos; si no existe se crea con\n"
+    "                     un datos\\ vac\u00edo)\n"
+    "  --headless         sin ventana: la entrada sale de un guion y el reloj es virtual\n"
+    "  --script FICHERO   el guion de --headless (una orden por l\u00ednea: key, type, click,\n"
+    "                     rclick, move, wait, shot)\n"
+    "  --time T           hora de arranque del reloj virtual (por omisi\u00f3n 2000-01-01 "
+    "00:00:00)\n"
+    "  --scale N          ampliaci\u00f3n de la ventana (por omisi\u00f3n, la mayor que quepa\n"
+    "                     en la pantalla sin los paneles; una mayor se reduce a esa)\n"
+    "  --printer NOMBRE   impresora de la cola de impresi\u00f3n de Windows, por su nombre\n"
+    "                     (por omisi\u00f3n, la impresora predeterminada)\n"
+    "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850), sin\n"
+    "                     dibujar las p\u00e1ginas\n"
+    "  --printer-pdf      no cambia nada en Windows: la cola dibuja las p\u00e1ginas\n"
+    "  --papel T          tama\u00f1o de las p\u00e1ginas PDF: A4 (por omisi\u00f3n) o carta\n"
+    "  --etiquetas P      plantilla de las hojas de etiquetas: 3x8 (por omisi\u00f3n), 3x7, 2x7,\n"
+    "                     2x8, continuo, o ocho n\u00fameros entre comillas (columnas filas\n"
+    "                     ancho alto izquierda arriba paso_horizontal paso_vertical, en mm)\n"
+    "  --etiqueta-inicial N  primera etiqueta libre de una hoja empezada (desde 1)\n"
+    "  --help             muestra esta ayuda\n"
+    "  --version          muestra la versi\u00f3n\n"
+    "  /BLINK             (del programa) sin parpadeo de los colores\n"
+    "\n"
+    "En la ventana, Alt+Intro pasa a pantalla completa y vuelve.\n"
+    "La variable ALUMNOS_INSTALACION da el \u00e1rbol de instalaci\u00f3n (systm\\, fonts\\), que "
+    "se\n"
+    "usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n"
+    "El papel tambi\u00e9n se ajusta en %APPDATA%\\alumnos\\alumnos.conf ([papel] tamano,\n"
+    "[etiquetas] plantilla e inicial); las opciones mandan sobre el fichero.\n";
+#else
 const char* const AYUDA =
     "Uso: alumnos [--dir DIR] [--headless --script FICHERO [--time \"AAAA-MM-DD HH:MM:SS\"]]\n"
     "             [--scale N] [--printer ORDEN] [--printer-raw | --printer-pdf]\n"
@@ -63,10 +103,20 @@ const char* const AYUDA =
     "usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n"
     "El papel tambi\u00e9n se ajusta en $XDG_CONFIG_HOME/alumnos/alumnos.conf ([papel] tamano,\n"
     "[etiquetas] plantilla e inicial); las opciones mandan sobre el fichero.\n";
+#endif
+
+// Con ventana (sin --headless) quien arranca desde el menu del escritorio no ve la salida de
+// errores: lo que impide arrancar sale tambien en una ventanita.
+bool con_ventana = true;
+
+void avisa_en_el_escritorio(const std::string& texto) {
+    if (con_ventana) ventana_aviso(("No se puede abrir el programa: " + texto).c_str());
+}
 
 [[noreturn]] void mal_uso(const std::string& mensaje) {
     fprintf(stderr, "alumnos: %s\nPruebe \"alumnos --help\" para ver las opciones.\n",
             mensaje.c_str());
+    avisa_en_el_escritorio(mensaje + "\nPruebe \"alumnos --help\" para ver las opciones.");
     exit(2);
 }
 
@@ -123,6 +173,7 @@ void lee_ajustes_papel(const std::string* papel, const std::string* plantilla,
     std::string error, motivo;
     if (!papel_lee_configuracion(papel_fichero_configuracion(), ajustes_papel, error)) {
         fprintf(stderr, "alumnos: %s\n", error.c_str());
+        avisa_en_el_escritorio(error);
         exit(2);
     }
     if (papel && !papel_pon_tamano(*papel, ajustes_papel, motivo)) mal_uso("--papel: " + motivo);
@@ -132,6 +183,7 @@ void lee_ajustes_papel(const std::string* papel, const std::string* plantilla,
         mal_uso("--etiqueta-inicial: " + motivo);
     if (!papel_comprueba(ajustes_papel, error)) {
         fprintf(stderr, "alumnos: %s\n", error.c_str());
+        avisa_en_el_escritorio(error);
         exit(2);
     }
 }
@@ -157,6 +209,9 @@ int main(int argc_sistema, char* argv_sistema[]) {
     bool hay_papel = false, hay_plantilla = false, hay_inicial = false;
     std::vector<char*> resto;
     resto.push_back(argv[0]);
+    // Antes que nada: un error de las opciones ya dice si va a la ventanita.
+    for (int i = 1; i < argc && strcmp(argv[i], "--") != 0; i++)
+        if (strcmp(argv[i], "--headless") == 0) con_ventana = false;
 
     for (int i = 1; i < argc; i++) {
         std::string v;
@@ -244,7 +299,7 @@ int main(int argc_sistema, char* argv_sistema[]) {
     int rechazo = prepara_trabajo(dir, directorio_instalacion(), por_que);
     if (rechazo != 0) {
         fprintf(stderr, "alumnos: %s\n", por_que.c_str());
-        if (!sin_ventana) ventana_aviso(("No se puede abrir el programa: " + por_que).c_str());
+        avisa_en_el_escritorio(por_que);
         return rechazo;
     }
     impresora_configura(hay_impresora ? impresora.c_str() : nullptr, en_bruto, en_pdf);

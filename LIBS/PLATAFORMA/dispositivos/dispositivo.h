@@ -2,6 +2,9 @@
 // ejecutarse (ventana SDL2, sin ventana con guion) y el estado que comparten teclado, raton,
 // reloj e impresora. Uso interno de la capa.
 #pragma once
+#include "cierre.h"
+
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 
@@ -74,3 +77,8 @@ extern bool tiempo_virtual;
 
 // ---- Pantalla de texto: la salida estandar en UTF-8 ----
 void salida_texto_prepara(void);
+
+// ---- Cierre de la ventana a media edicion y aviso de los finales malos (cierre.cpp) ----
+extern std::atomic<int> cierre_tecla;            // la que acaba la edicion en curso, o 0
+extern std::atomic<FuncionCierre> cierre_guarda; // lo que guarda la pantalla en curso, o nulo
+extern void (*cierre_aviso)(const char* texto);  // la ventanita del escritorio, o nulo

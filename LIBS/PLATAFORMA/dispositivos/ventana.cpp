@@ -29,6 +29,11 @@
 #include <thread>
 #include <vector>
 
+#ifdef ALUMNOS_X11
+// Solo para saber que el servidor X se ha ido: SDL no deja poner el manejador de esa perdida.
+#include <X11/Xlib.h>
+#endif
+
 namespace {
 
 using reloj = std::chrono::steady_clock;
@@ -37,6 +42,7 @@ const reloj::time_point arranque = reloj::now();
 int escala_pedida = 0;
 
 std::atomic<bool> cerrada{false}; // el usuario cerro la ventana
+std::atomic<bool> perdida{false}; // se fue la pantalla del escritorio (el servidor X acabo)
 std::atomic<bool> abierta{false};
 std::atomic<unsigned> imagenes{0}; // hay ventana
 std::atomic<bool> terminar{false}; // los hilos acaban
@@ -493,6 +499,25 @@ bool controlador_invisible_no_pedido() {
     return sis_entorno("SDL_VIDEODRIVER").find(actual) == std::string::npos;
 }
 
+#ifdef ALUMNOS_X11
+// Xlib llama a esto en el hilo de la ventana al perder el servidor X, y si vuelve termina el
+// proceso ahi mismo, con la salida esperando a este hilo: nunca vuelve. El programa termina en
+// su siguiente espera, tras guardar lo que se estaba editando, sin tocar mas la pantalla.
+int pantalla_perdida(Display*) {
+    perdida = true;
+    cerrada = true;
+    avisa();
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// Un error de X fuera de lo que SDL prueba (otro programa destruyo la ventana, por ejemplo): el
+// de Xlib terminaria igual desde este hilo; sin ventana que valga, como la pantalla perdida.
+int error_de_x(Display* d, XErrorEvent*) {
+    return pantalla_perdida(d);
+}
+#endif
+
 void bucle_ventana(std::promise<bool>* listo) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // La superficie de la ventana sin OpenGL detras: solo se copian los trozos que cambian, y
@@ -513,6 +538,13 @@ void bucle_ventana(std::promise<bool>* listo) {
         listo->set_value(false);
         return;
     }
+#ifdef ALUMNOS_X11
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "x11") == 0) {
+        XSetIOErrorHandler(pantalla_perdida);
+        XSetErrorHandler(error_de_x);
+    }
+#endif
     int f = factor_inicial();
     vista.ventana =
         SDL_CreateWindow("Antiguos alumnos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -611,9 +643,32 @@ void lee_terminal() {
     mete(c == '\n' ? uint8_t(TECLA_INTRO) : c, 0);
 }
 
+// La ventana se cerro (o se fue la pantalla): lo que se estaba editando se guarda como con su
+// tecla (la que el programa dejo dicha), en la espera siguiente lo que la pantalla guarda al
+// dejarla, y el programa acaba; todo cambio queda en los ficheros.
+void termina_por_cierre() {
+    static bool tecla_dada = false;
+    int tecla = cierre_tecla.load();
+    if (tecla != 0 && !tecla_dada) {
+        tecla_dada = true;
+        mete(uint8_t(tecla), tecla == TECLA_ESC ? SCAN_ESC : tecla == TECLA_INTRO ? SCAN_INTRO : 0);
+        return;
+    }
+    FuncionCierre guarda = cierre_guarda.exchange(nullptr);
+    if (guarda) guarda();
+    if (perdida) {
+        fprintf(stderr, "alumnos: se perdi\u00f3 la pantalla del escritorio; el programa "
+                        "termina\n");
+        exit(1);
+    }
+    exit(0);
+}
+
 void espera() {
-    // La ventana se cerro: el programa acaba aqui; todo cambio ya esta en los ficheros.
-    if (cerrada) exit(0);
+    if (cerrada) {
+        termina_por_cierre();
+        return;
+    }
     if (!abierta) {
         lee_terminal();
         return;
@@ -645,13 +700,29 @@ int lee_botones() {
 void cierra() {
     terminar = true;
     if (hilo_tic.joinable()) hilo_tic.join();
-    if (hilo_ventana.joinable()) hilo_ventana.join();
+    // Sin pantalla el hilo de la ventana se queda donde lo dejo Xlib, y SDL no puede cerrar lo
+    // que tenia en ella: se acaba con el proceso.
+    if (perdida) {
+        if (hilo_ventana.joinable()) hilo_ventana.detach();
+    } else if (hilo_ventana.joinable()) {
+        hilo_ventana.join();
+    }
     {
         std::lock_guard<std::mutex> g(sonido_cerrojo);
         if (audio) SDL_CloseAudioDevice(audio);
         audio = 0;
     }
-    SDL_Quit();
+    if (!perdida) SDL_Quit();
+}
+
+// Un final malo con la ventana abierta: la ventana se cierra antes (SDL no deja la ventanita a
+// la vez desde otro hilo) y la ventanita queda sola. Sin pantalla ya no hay donde ponerla.
+void aviso_con_ventana(const char* texto) {
+    if (perdida) return;
+    terminar = true;
+    if (hilo_ventana.joinable() && hilo_ventana.get_id() != std::this_thread::get_id())
+        hilo_ventana.join();
+    ventana_aviso(texto);
 }
 
 const Dispositivo ventana = {"ventana",  abre_pantalla, espera, duerme, milisegundos,
@@ -662,6 +733,7 @@ const Dispositivo ventana = {"ventana",  abre_pantalla, espera, duerme, milisegu
 void ventana_usa(int escala) {
     escala_pedida = escala;
     pon_dispositivo(&ventana);
+    cierre_aviso = aviso_con_ventana;
     hilo_tic = std::thread(bucle_tic);
 }
 

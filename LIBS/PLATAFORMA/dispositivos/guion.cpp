@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -199,14 +198,26 @@ bool guion_analiza(const std::string& texto, const std::string& nombre, const st
 
 bool guion_lee(const std::string& ruta, const std::string& base, std::vector<OrdenGuion>& ordenes,
                std::string& error) {
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
-        error = "no se puede leer el guion " + ruta + ": " + sis_texto_error(errno);
+    // Solo un fichero normal (una tuberia o un dispositivo no se quedan esperando ni dan un
+    // guion sin fin), y de un tamano que se pueda tener entero.
+    const int64_t MAXIMO = 64ll << 20;
+    int fd = sis_abre(ruta, SIS_SOLO_LEER);
+    int64_t largo = fd >= 0 ? sis_longitud(fd) : -1;
+    if (fd < 0 || largo < 0 || largo > MAXIMO) {
+        int e = fd < 0 ? errno : EFBIG;
+        if (fd >= 0) sis_cierra(fd);
+        error = "no se puede leer el guion " + ruta + ": " + sis_texto_error(e);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (!guion_analiza(ss.str(), ruta, base, ordenes, error)) return false;
+    std::string texto(size_t(largo), '\0');
+    bool leido = largo == 0 || sis_lee_en(fd, &texto[0], texto.size(), 0);
+    int e = errno;
+    sis_cierra(fd);
+    if (!leido) {
+        error = "no se puede leer el guion " + ruta + ": " + sis_texto_error(e);
+        return false;
+    }
+    if (!guion_analiza(texto, ruta, base, ordenes, error)) return false;
     // Una captura que no se podra escribir se dice ahora, antes de empezar.
     for (const OrdenGuion& o : ordenes) {
         if (o.tipo != OrdenGuion::CAPTURA) continue;

@@ -98,4 +98,9 @@ TEST(Guion, ErroresNombranLaLinea) {
     std::string error;
     EXPECT_FALSE(guion_lee("/no/existe/guion.txt", "/b", o, error));
     EXPECT_NE(error.find("/no/existe/guion.txt"), std::string::npos);
+    // Un dispositivo sin fin o una carpeta no son un guion: se dice al momento.
+    for (const char* ruta : {"/dev/zero", "/tmp"}) {
+        EXPECT_FALSE(guion_lee(ruta, "/b", o, error)) << ruta;
+        EXPECT_NE(error.find(ruta), std::string::npos) << error;
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -228,10 +229,47 @@ std::string PdfNuevo(const std::string& carpeta, const std::vector<std::string>&
     return "";
 }
 
+// El texto de una palabra con los caracteres que comparten letra en una fuente vueltos a uno
+// solo. Un conversor que no es nuestro (el de la cola: el controlador PostScript de Wine, CUPS y
+// Ghostscript) escribe el texto de cada letra dibujada, y para una letra que sirve a dos
+// caracteres elige uno segun las fuentes y conversores de la maquina, no segun el programa.
+std::string MismaLetra(std::string t) {
+    const char* const pares[][2] = {
+        {"\xC2\xAD", "-"},     // guion blando
+        {"\xE2\x80\x90", "-"}, // guion
+        {"\xE2\x80\x91", "-"}, // guion que no parte
+        {"\xC2\xA0", " "},     // espacio que no parte
+    };
+    for (const auto& par : pares)
+        for (size_t p = t.find(par[0]); p != std::string::npos; p = t.find(par[0], p))
+            t.replace(p, std::strlen(par[0]), par[1]);
+    return t;
+}
+
+// Los nombres de las fuentes de un PDF (de pdffonts, sin el prefijo del subconjunto), para
+// leer a la primera por que una pagina de la cola sale distinta en otra maquina.
+std::string NombresDeFuentes(const std::string& ruta) {
+    std::string f = pdf::fuentes(ruta), lista;
+    std::vector<std::string> nombres;
+    // Tras las dos lineas de la cabecera, una por fuente: el nombre es la primera columna.
+    size_t i = f.find('\n', f.find('\n') + 1);
+    for (; i != std::string::npos && i + 1 < f.size(); i = f.find('\n', i + 1)) {
+        std::string n = f.substr(i + 1, f.find_first_of(" \n", i + 1) - i - 1);
+        if (n.size() > 7 && n[6] == '+') n.erase(0, 7);
+        if (!n.empty() && std::find(nombres.begin(), nombres.end(), n) == nombres.end())
+            nombres.push_back(n);
+    }
+    for (const std::string& n : nombres)
+        lista += (lista.empty() ? "" : ", ") + n;
+    return lista.empty() ? "ninguna" : lista;
+}
+
 // La impresora de la cola de Windows (la version de Windows, por Wine, hasta una cola de CUPS
 // que escribe PDF: ALUMNOS_PRUEBA_COLA y la carpeta en que los deja, ALUMNOS_PRUEBA_COLA_SALIDA):
 // las paginas que dibuja GDI son las del fichero .pdf, con las mismas palabras en el mismo sitio
 // (la letra que Wine pone por la Courier New no tiene la caja de la del PDF: lo alto, mas suelto).
+// Se juzga lo que el programa decide: el sitio y el ancho de cada palabra y su texto con
+// MismaLetra, porque el codigo que la cola da a una letra compartida no es del programa.
 TEST(ColaDeImpresion, LasPaginasDibujadasSonLasDelPdf) {
     std::string cola = escenario::del_entorno("ALUMNOS_PRUEBA_COLA", "");
     std::string salida = escenario::del_entorno("ALUMNOS_PRUEBA_COLA_SALIDA", "");
@@ -260,6 +298,9 @@ TEST(ColaDeImpresion, LasPaginasDibujadasSonLasDelPdf) {
         EXPECT_EQ(0, r.estado) << r.errores;
         std::string dibujado = PdfNuevo(salida, antes);
         ASSERT_NE("", dibujado) << "la cola no dejo ningun PDF en " << salida;
+        std::string fuentes = NombresDeFuentes(dibujado);
+        std::printf("fuentes de la cola (%s): %s\n", c.nombre, fuentes.c_str());
+        SCOPED_TRACE("fuentes de la cola: " + fuentes);
         auto esperadas = pdf::palabras(fichero / "salida.pdf"), vistas = pdf::palabras(dibujado);
         ASSERT_EQ(esperadas.size(), vistas.size());
         for (size_t h = 0; h < esperadas.size(); h++) {
@@ -268,7 +309,7 @@ TEST(ColaDeImpresion, LasPaginasDibujadasSonLasDelPdf) {
             EXPECT_NEAR(esperadas[h].alto, vistas[h].alto, 1);
             ASSERT_EQ(e.size(), v.size()) << "pagina " << h + 1;
             for (size_t i = 0; i < e.size(); i++) {
-                EXPECT_EQ(e[i].texto, v[i].texto);
+                EXPECT_EQ(MismaLetra(e[i].texto), MismaLetra(v[i].texto));
                 EXPECT_NEAR(e[i].x0, v[i].x0, 1) << e[i].texto;
                 EXPECT_NEAR(e[i].x1, v[i].x1, 1) << e[i].texto;
                 EXPECT_NEAR((e[i].y0 + e[i].y1) / 2, (v[i].y0 + v[i].y1) / 2, 3) << e[i].texto;

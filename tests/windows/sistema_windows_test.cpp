@@ -123,15 +123,42 @@ TEST(SistemaWindows, ProyeccionCompartidaConElFichero) {
 TEST(SistemaWindows, CerrojoDelDirectorioDeTrabajo) {
     Temporal t;
     Cerrojo a, b;
-    int dueno = 0;
-    ASSERT_EQ(CERROJO_TOMADO, sis_toma_cerrojo(t / "alumnos.lock", a, dueno));
+    DuenoCerrojo dueno;
+    ASSERT_EQ(CERROJO_TOMADO,
+              sis_toma_cerrojo(t / "alumnos.lock", "alumnos-datos importa", a, dueno));
     // Otra apertura, tambien de este proceso, lo encuentra ocupado y lee quien lo tiene.
-    EXPECT_EQ(CERROJO_OCUPADO, sis_toma_cerrojo(t / "alumnos.lock", b, dueno));
-    EXPECT_GT(dueno, 0);
+    EXPECT_EQ(CERROJO_OCUPADO, sis_toma_cerrojo(t / "alumnos.lock", "alumnos", b, dueno));
+    EXPECT_GT(dueno.proceso, 0);
+    EXPECT_EQ(dueno.quien, "alumnos-datos importa");
     sis_suelta_cerrojo(a);
-    EXPECT_EQ(CERROJO_TOMADO, sis_toma_cerrojo(t / "alumnos.lock", b, dueno));
+    EXPECT_EQ(CERROJO_TOMADO, sis_toma_cerrojo(t / "alumnos.lock", "alumnos", b, dueno));
     sis_suelta_cerrojo(b);
-    EXPECT_EQ(CERROJO_FALLO, sis_toma_cerrojo(t / "no/existe/alumnos.lock", a, dueno));
+    EXPECT_EQ(CERROJO_FALLO, sis_toma_cerrojo(t / "no/existe/alumnos.lock", "alumnos", a, dueno));
+}
+
+TEST(SistemaWindows, SoloFicherosDelDiscoYDentroDelDirectorio) {
+    Temporal t;
+    // La consola y el dispositivo nulo no son ficheros: no se abren ni se vacian.
+    for (const char* ruta : {"NUL", "CON"}) {
+        EXPECT_EQ(-1, sis_abre(ruta, SIS_LEER_ESCRIBIR)) << ruta;
+        EXPECT_EQ(nullptr, sis_abre_flujo(ruta, "w")) << ruta;
+    }
+    ASSERT_TRUE(sis_crea_directorio(t / "sub"));
+    bool creado = false;
+    std::string real;
+    int fd = sis_abre_dentro(t.ruta, "sub/lista.txt", true, &creado, &real);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(creado);
+    EXPECT_EQ("sub/lista.txt", real);
+    sis_cierra(fd);
+    EXPECT_EQ(-1, sis_abre_dentro(t.ruta, "no/lista.txt", true, &creado, &real));
+    std::string temporal;
+    fd = sis_crea_junto(t.ruta, "sub/lista.txt", "nuevo", temporal);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ("sub/lista.txt.nuevo", temporal);
+    sis_cierra(fd);
+    EXPECT_TRUE(sis_renombra_dentro(t.ruta, temporal, "sub/lista.txt"));
+    EXPECT_FALSE(sis_existe(t / "sub/lista.txt.nuevo"));
 }
 
 TEST(SistemaWindows, EspacioLibreYDirectorios) {

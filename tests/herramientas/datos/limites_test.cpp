@@ -46,7 +46,19 @@ void disperso(const std::string& ruta, int32_t S, int32_t N, int32_t T, off_t lo
 
 } // namespace
 
+// Con AddressSanitizer el programa reserva de entrada mucha mas memoria de la que deja el limite.
+#if defined(__SANITIZE_ADDRESS__)
+#define CON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CON_ASAN 1
+#endif
+#endif
+
 TEST(DatosLimites, TamanosHostilesSeNieganConLaMemoriaLimitada) {
+#ifdef CON_ASAN
+    GTEST_SKIP() << "un limite de memoria no vale con AddressSanitizer";
+#endif
     Dir d;
     const off_t G4 = off_t(4) << 30;
     disperso(d / "cero.dbf", 0, 1000, 2000000000, G4);

@@ -239,7 +239,12 @@ bool sis_lee_en(int fd, void* buf, size_t n, int64_t desp) {
         DWORD trozo = DWORD(n > (1u << 30) ? (1u << 30) : n), leidos = 0;
         OVERLAPPED o = en(desp);
         if (!ReadFile(h, p, trozo, &leidos, &o)) {
-            pon_errno();
+            DWORD e = GetLastError();
+            // Llegar al final no es un error del disco.
+            if (e == ERROR_HANDLE_EOF)
+                errno = 0;
+            else
+                pon_errno(e);
             return false;
         }
         if (leidos == 0) return false;

@@ -123,24 +123,14 @@ void AvisoImpresion(void) {
     if (CajaPuesta()) return;
     FalloImpresion f;
     if (!impresora_fallo(&f)) return;
-    char causa[48], error[36], guardado[40];
-    if (f.fichero[0] || f.cola) {
-        // El fichero de impresion, o la cola del sistema: el motivo va en error.
-        char fichero[36];
-        Corta(fichero, sizeof fichero, f.fichero);
-        Corta(error, sizeof error, f.error);
-        if (f.guardado[0])
-            std::snprintf(guardado, sizeof guardado, "Queda guardado en %s.", f.guardado);
-        else
-            std::snprintf(guardado, sizeof guardado, "No se pudo guardar.");
-        if (f.fichero[0])
-            Optar(0, "ERROR DE IMPRESION", "No se pudo escribir el listado en", fichero, error,
-                  guardado, (char*)0);
-        else
-            Optar(0, "ERROR DE IMPRESION", "La impresora rechaz\xA2 el trabajo:", error, guardado,
-                  (char*)0);
-        return;
-    }
+    char causa[48], error[36], guardado[40], fichero[36];
+    Corta(error, sizeof error, f.error);
+    Corta(fichero, sizeof fichero, f.fichero);
+    if (f.guardado[0])
+        std::snprintf(guardado, sizeof guardado, "Queda guardado en %s.", f.guardado);
+    else
+        std::snprintf(guardado, sizeof guardado, "No se pudo guardar.");
+    // El fichero de impresion y la cola del sistema dicen su motivo en error; la orden, aqui.
     if (f.senal != 0)
         std::snprintf(causa, sizeof causa,
                       "la orden acab\xA2 por la se\xA4"
@@ -152,11 +142,6 @@ void AvisoImpresion(void) {
         std::snprintf(causa, sizeof causa, "la orden acab\xA2 con el estado %d.", f.estado);
     else
         std::snprintf(causa, sizeof causa, "la orden no lo ley\xA2 entero.");
-    Corta(error, sizeof error, f.error);
-    if (f.guardado[0])
-        std::snprintf(guardado, sizeof guardado, "Queda guardado en %s.", f.guardado);
-    else
-        std::snprintf(guardado, sizeof guardado, "No se pudo guardar.");
 
     // La caja sale en medio de otra espera: quien esperaba sigue dibujando como lo dejo.
     int color = getcolor();
@@ -168,7 +153,13 @@ void AvisoImpresion(void) {
     getlinesettings(&linea);
     textsettingstype texto;
     gettextsettings(&texto);
-    if (error[0])
+    if (f.fichero[0])
+        Optar(0, "ERROR DE IMPRESION", "No se pudo escribir el listado en", fichero, error,
+              guardado, (char*)0);
+    else if (f.cola)
+        Optar(0, "ERROR DE IMPRESION", "La impresora rechaz\xA2 el trabajo:", error, guardado,
+              (char*)0);
+    else if (error[0])
         Optar(0, "ERROR DE IMPRESION", "El listado no lleg\xA2 a la impresora:", causa, error,
               guardado, (char*)0);
     else

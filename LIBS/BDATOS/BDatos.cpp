@@ -103,8 +103,6 @@ int BDatos::AbrirReg(const char* file, long sizereg) {
     int causa = errno;
     if (f) {
         Header h;
-        // Un fichero corto no es un fallo del sistema: sin causa de antes.
-        errno = 0;
         bool completa = bd_lee(fileno(f), &h, sizeof h, 0);
         if (completa && h.SizeReg == sizereg && h.VerHi == 1) {
             BDatosHeader = h;

@@ -165,10 +165,8 @@ bool ruta_de_verdad(const std::string& ruta, std::string& real) {
                 ruta.c_str());
         return false;
     }
-    size_t barra = ruta.find_last_of("/\\");
-    std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
-    std::string r = sis_ruta_real(dir);
-    if (!r.empty()) real = r + "/" + ruta.substr(barra == std::string::npos ? 0 : barra + 1);
+    std::string r = sis_ruta_real(directorio_de(ruta));
+    if (!r.empty()) real = r + "/" + nombre_de(ruta);
     return true;
 }
 
@@ -179,8 +177,7 @@ bool ruta_de_verdad(const std::string& ruta, std::string& real) {
 Cerrojo cerrojo_datos;
 
 bool toma_cerrojo(const std::string& real, const std::string& orden) {
-    size_t barra = real.find_last_of("/\\");
-    std::string dir = barra == std::string::npos ? "." : barra == 0 ? "/" : real.substr(0, barra);
+    std::string dir = directorio_de(real);
     DuenoCerrojo dueno;
     ResultadoCerrojo r = dos_cerrojo_datos(dir, "alumnos-datos " + orden, cerrojo_datos, dueno);
     if (r == CERROJO_TOMADO) return true;

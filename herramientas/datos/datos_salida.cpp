@@ -18,18 +18,23 @@ int64_t escribe_fd(void* dato, const char* p, size_t n) {
     return int64_t(n);
 }
 
-std::string directorio_de(const std::string& ruta) {
-    size_t barra = ruta.find_last_of("/\\");
-    if (barra == std::string::npos) return ".";
-    return barra == 0 ? ruta.substr(0, 1) : ruta.substr(0, barra);
-}
-
 void falla(SalidaSegura& s, int e) {
     if (!s.fallo) s.error = sis_texto_error(e);
     s.fallo = true;
 }
 
 } // namespace
+
+std::string directorio_de(const std::string& ruta) {
+    size_t barra = ruta.find_last_of("/\\");
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? ruta.substr(0, 1) : ruta.substr(0, barra);
+}
+
+std::string nombre_de(const std::string& ruta) {
+    size_t barra = ruta.find_last_of("/\\");
+    return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+}
 
 bool salida_abre(SalidaSegura& s, const std::string& destino) {
     s = SalidaSegura();
@@ -44,15 +49,13 @@ bool salida_abre(SalidaSegura& s, const std::string& destino) {
         return false;
     }
     // Un nombre de paso que no exista: uno que dejo otra vez un corte se respeta.
-    for (int n = 0; n < 100 && s.fd < 0; n++) {
-        s.temporal = destino + ".nuevo" + (n ? "." + std::to_string(n) : "");
-        s.fd = sis_abre(s.temporal, SIS_CREAR_NUEVO);
-        if (s.fd < 0 && errno != EEXIST) break;
-    }
+    std::string carpeta = directorio_de(destino), temporal;
+    s.fd = sis_crea_junto(carpeta, nombre_de(destino), "nuevo", temporal);
     if (s.fd < 0) {
-        s.error = "no se puede crear " + s.temporal + ": " + sis_texto_error(errno);
+        s.error = "no se puede crear " + destino + ".nuevo: " + sis_texto_error(errno);
         return false;
     }
+    s.temporal = carpeta + "/" + temporal;
     s.f = sis_flujo_propio(&s, "w", {nullptr, escribe_fd, nullptr, nullptr});
     if (!s.f) {
         s.error = sis_texto_error(errno);

@@ -21,3 +21,7 @@ bool salida_abre(SalidaSegura& s, const std::string& destino);
 // bien: lo escrito es todo; entonces lo lleva al disco y lo pone en su sitio. false con s.error
 // si no quedo (y entonces el destino sigue como estaba).
 bool salida_cierra(SalidaSegura& s, bool bien);
+
+// La carpeta y el nombre de una ruta ('/' o '\\'); la carpeta de un nombre solo es ".".
+std::string directorio_de(const std::string& ruta);
+std::string nombre_de(const std::string& ruta);

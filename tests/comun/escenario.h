@@ -98,19 +98,21 @@ inline void escribe_ajustes_papel(const DirTemporal& dir, const std::string& tex
 }
 
 // Ejecuta el programa sin ventana. guion: el texto del guion. extra: más argumentos (ya
-// entrecomillados para la shell). La hora virtual empieza en la dada.
+// entrecomillados para la shell). La hora virtual empieza en la dada. envoltura: una orden que
+// lanza el programa (por ejemplo "timeout -s KILL 20").
 inline Resultado ejecuta(const DirTemporal& dir, const std::string& guion,
                          const std::string& extra = "",
                          const std::string& hora = "2026-03-02 10:30:00",
-                         const std::string& programa = programa_alumnos()) {
+                         const std::string& programa = programa_alumnos(),
+                         const std::string& envoltura = "") {
     std::string fguion = dir / "guion.txt";
     escribe_fichero(fguion, guion);
     std::string fsal = dir / "salida.txt", ferr = dir / "errores.txt";
     // Los ajustes del papel, los del directorio de la prueba (config/alumnos/alumnos.conf).
-    std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta + "/config' '" +
-                        programa + "' --headless --script '" + fguion + "' --dir '" + dir.ruta +
-                        "' --time '" + hora + "' " + extra + " >'" + fsal + "' 2>'" + ferr +
-                        "' </dev/null";
+    std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta + "/config' " +
+                        envoltura + " '" + programa + "' --headless --script '" + fguion +
+                        "' --dir '" + dir.ruta + "' --time '" + hora + "' " + extra + " >'" + fsal +
+                        "' 2>'" + ferr + "' </dev/null";
     int st = std::system(orden.c_str());
     Resultado r;
     r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);

@@ -114,21 +114,28 @@ std::string guarda_trabajo(const std::string& bytes, bool pdf) {
     return "";
 }
 
-// Un trabajo ya acabado: si no llego a la impresora, se guardan sus bytes y se anota.
-// Anota un trabajo que no llego a la impresora, con sus bytes guardados en el directorio de
-// trabajo. estado -1: no se pudo lanzar (o la cola no lo acepto).
-void anota_fallo(const Trabajo& t, int estado, int senal, const std::string& error) {
+// Un fallo nuevo sin contar, con su motivo y los bytes guardados; quien lo anota pone lo demas.
+FalloImpresion& nuevo_fallo(const std::string& error, const std::string& bytes, bool pdf) {
     FalloImpresion f;
     std::memset(&f, 0, sizeof f);
+    std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
+    std::string guardado = guarda_trabajo(bytes, pdf);
+    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
+    imp.fallos.push_back(f);
+    return imp.fallos.back();
+}
+
+// Anota un trabajo que no llego a la impresora, con sus bytes guardados en el directorio de
+// trabajo. estado -1: no se pudo lanzar (o la cola no lo acepto).
+FalloImpresion& anota_fallo(const Trabajo& t, int estado, int senal, const std::string& error) {
+    FalloImpresion& f = nuevo_fallo(error, t.enviado, imp.pdf);
     f.estado = estado;
     f.senal = senal;
     f.sin_leer = t.sin_leer;
-    std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
-    std::string guardado = guarda_trabajo(t.enviado, imp.pdf);
-    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
-    imp.fallos.push_back(f);
+    return f;
 }
 
+// Un trabajo ya acabado: si no llego a la impresora, se guardan sus bytes y se anota.
 void evalua(const Trabajo& t, const FinProceso& fin) {
     if (!t.escrito) return;
     bool mal = t.sin_orden || fin.por_senal || fin.estado != 0 || t.sin_leer;
@@ -202,8 +209,7 @@ void a_la_cola(void) {
     if (bien) return;
     std::string cp850;
     if (!utf8_a_cp850(motivo, cp850)) cp850 = "la cola no acept\xA2 el trabajo";
-    anota_fallo(t, -1, 0, cp850);
-    imp.fallos.back().cola = true;
+    anota_fallo(t, -1, 0, cp850).cola = true;
 }
 
 // Cierra la entrada de la orden y la espera. Antes, mientras la orden siga viva, se deja que lea
@@ -292,13 +298,8 @@ int64_t flujo_escribe(void*, const char* buf, size_t n) {
 
 void impresion_anota_fallo_fichero(const std::string& nombre, const std::string& causa,
                                    const std::string& bytes, bool pdf) {
-    FalloImpresion f;
-    std::memset(&f, 0, sizeof f);
+    FalloImpresion& f = nuevo_fallo(causa, bytes, pdf);
     std::snprintf(f.fichero, sizeof f.fichero, "%s", nombre.c_str());
-    std::snprintf(f.error, sizeof f.error, "%s", causa.c_str());
-    std::string guardado = guarda_trabajo(bytes, pdf);
-    std::snprintf(f.guardado, sizeof f.guardado, "%s", guardado.c_str());
-    imp.fallos.push_back(f);
 }
 
 void impresora_configura(const char* orden, bool en_bruto, bool pdf) {

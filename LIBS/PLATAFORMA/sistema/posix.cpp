@@ -349,20 +349,25 @@ bool destino_enlace(int carpeta, const std::string& nombre, const std::string& r
 
 } // namespace
 
-bool sis_id(const std::string& ruta, IdFichero& id) {
-    struct stat st;
-    if (stat(ruta.c_str(), &st) != 0) return false;
+namespace {
+
+bool llena_id(bool bien, const struct stat& st, IdFichero& id) {
+    if (!bien) return false;
     id.dispositivo = uint64_t(st.st_dev);
     id.nodo = uint64_t(st.st_ino);
     return true;
 }
 
+} // namespace
+
+bool sis_id(const std::string& ruta, IdFichero& id) {
+    struct stat st;
+    return llena_id(stat(ruta.c_str(), &st) == 0, st, id);
+}
+
 bool sis_id_fd(int fd, IdFichero& id) {
     struct stat st;
-    if (fstat(fd, &st) != 0) return false;
-    id.dispositivo = uint64_t(st.st_dev);
-    id.nodo = uint64_t(st.st_ino);
-    return true;
+    return llena_id(fstat(fd, &st) == 0, st, id);
 }
 
 int sis_abre_dentro(const std::string& raiz, const std::string& relativa, bool crear, bool* creado,
@@ -526,9 +531,8 @@ bool sis_permite(const std::string& ruta, bool leer, bool escribir) {
 }
 
 bool sis_mismo_fichero(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    IdFichero ia, ib;
+    return sis_id(a, ia) && sis_id(b, ib) && ia == ib;
 }
 
 bool sis_es_enlace(const std::string& ruta) {

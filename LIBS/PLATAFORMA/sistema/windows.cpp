@@ -628,10 +628,8 @@ bool identidad(const std::string& ruta, BY_HANDLE_FILE_INFORMATION& d) {
 } // namespace
 
 bool sis_mismo_fichero(const std::string& a, const std::string& b) {
-    BY_HANDLE_FILE_INFORMATION da, db;
-    return identidad(a, da) && identidad(b, db) &&
-           da.dwVolumeSerialNumber == db.dwVolumeSerialNumber &&
-           da.nFileIndexHigh == db.nFileIndexHigh && da.nFileIndexLow == db.nFileIndexLow;
+    IdFichero ia, ib;
+    return sis_id(a, ia) && sis_id(b, ib) && ia == ib;
 }
 
 bool sis_es_enlace(const std::string& ruta) {
@@ -639,28 +637,33 @@ bool sis_es_enlace(const std::string& ruta) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool sis_id(const std::string& ruta, IdFichero& id) {
-    BY_HANDLE_FILE_INFORMATION d;
-    if (!identidad(ruta, d)) return false;
+namespace {
+
+bool llena_id(bool bien, const BY_HANDLE_FILE_INFORMATION& d, IdFichero& id) {
+    if (!bien) return false;
     id.dispositivo = d.dwVolumeSerialNumber;
     id.nodo = (uint64_t(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
     return true;
+}
+
+} // namespace
+
+bool sis_id(const std::string& ruta, IdFichero& id) {
+    BY_HANDLE_FILE_INFORMATION d;
+    return llena_id(identidad(ruta, d), d, id);
 }
 
 bool sis_id_fd(int fd, IdFichero& id) {
     BY_HANDLE_FILE_INFORMATION d;
-    if (!GetFileInformationByHandle(handle_de(fd), &d)) {
-        pon_errno();
-        return false;
-    }
-    id.dispositivo = d.dwVolumeSerialNumber;
-    id.nodo = (uint64_t(d.nFileIndexHigh) << 32) | d.nFileIndexLow;
-    return true;
+    bool bien = GetFileInformationByHandle(handle_de(fd), &d) != 0;
+    if (!bien) pon_errno();
+    return llena_id(bien, d, id);
 }
 
 namespace {
 
-// La ruta de verdad de lo que tiene abierto un HANDLE, con '/' y sin el prefijo \\?\.
+// La ruta de verdad de lo que tiene abierto un HANDLE, con '/' y sin el prefijo de las rutas
+// largas (\\?\C:\... y \\?\UNC\servidor\...); "" si el sistema de ficheros no la da.
 std::string ruta_de_handle(HANDLE h) {
     std::wstring w(32768, L'\0');
     DWORD n = GetFinalPathNameByHandleW(h, &w[0], DWORD(w.size()), FILE_NAME_NORMALIZED);
@@ -825,21 +828,14 @@ std::string sis_ruta_real(const std::string& ruta) {
         pon_errno();
         return "";
     }
-    std::wstring w(32768, L'\0');
-    DWORD n = GetFinalPathNameByHandleW(h, &w[0], DWORD(w.size()), FILE_NAME_NORMALIZED);
+    std::string real = ruta_de_handle(h);
     CloseHandle(h);
-    if (n == 0 || n >= w.size()) {
-        // Sin nombre final (algunos sistemas de ficheros): la ruta completa basta.
-        DWORD m = GetFullPathNameW(ancho(ruta).c_str(), DWORD(w.size()), &w[0], nullptr);
-        if (m == 0 || m >= w.size()) return "";
-        n = m;
-    }
-    w.resize(n);
-    // Fuera el prefijo de las rutas largas: \\?\C:\... y \\?\UNC\servidor\...
-    if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        w = L"\\\\" + w.substr(8);
-    else if (w.compare(0, 4, L"\\\\?\\") == 0)
-        w = w.substr(4);
+    if (!real.empty()) return real;
+    // Sin nombre final (algunos sistemas de ficheros): la ruta completa basta.
+    std::wstring w(32768, L'\0');
+    DWORD m = GetFullPathNameW(ancho(ruta).c_str(), DWORD(w.size()), &w[0], nullptr);
+    if (m == 0 || m >= w.size()) return "";
+    w.resize(m);
     return ruta_nuestra(w);
 }
 

@@ -18,21 +18,6 @@ using escenario::DirTemporal;
 using escenario::existe;
 using escenario::lee_fichero;
 
-// Como escenario::ejecuta, con un limite: un programa parado acaba con SIGKILL (137).
-escenario::Resultado EjecutaConLimite(const DirTemporal& dir, const std::string& guion) {
-    std::string fguion = dir / "guion.txt";
-    escenario::escribe_fichero(fguion, guion);
-    std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta +
-                        "/config' timeout -s KILL 20 '" + escenario::programa_alumnos() +
-                        "' --headless --script '" + fguion + "' --dir '" + dir.ruta + "' >'" +
-                        dir / "salida.txt" + "' 2>'" + dir / "errores.txt" + "' </dev/null";
-    int st = std::system(orden.c_str());
-    escenario::Resultado r;
-    r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.errores = lee_fichero(dir / "errores.txt");
-    return r;
-}
-
 bool EsEnlace(const std::string& ruta) {
     struct stat st;
     return lstat(ruta.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -82,7 +67,9 @@ TEST(FicherosPlantados, NadaDeFueraSeEscribeYNadaSeQuedaParado) {
         escenario::escribe_fichero(ajeno, original);
         DirTemporal t;
         c.planta(t / c.donde);
-        auto r = EjecutaConLimite(t, "wait 1\nwait 1\nkey S\n");
+        // Con un limite: un programa parado acaba con SIGKILL (137).
+        auto r = escenario::ejecuta(t, "wait 1\nwait 1\nkey S\n", "", "2026-03-02 10:30:00",
+                                    escenario::programa_alumnos(), "timeout -s KILL 20");
         EXPECT_EQ(c.estado, r.estado) << r.errores;
         if (*c.en_errores) {
             EXPECT_NE(r.errores.find(c.en_errores), std::string::npos) << r.errores;

@@ -43,18 +43,25 @@ struct ServidorX {
     pid_t pid = -1;
     std::string nombre;
     ServidorX() {
-        int n = 90 + int(getpid() % 400);
-        nombre = ":" + std::to_string(n);
-        std::string zocalo = "/tmp/.X11-unix/X" + std::to_string(n);
+        // Xvfb elige una pantalla libre y dice su numero: otras pruebas tienen las suyas a la vez.
+        int tubo[2];
+        if (pipe(tubo) != 0) return;
         pid = fork();
         if (pid == 0) {
+            close(tubo[0]);
             freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", nombre.c_str(), "-nolisten", "tcp", "-screen", "0",
+            std::string fd = std::to_string(tubo[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
                    "1024x768x24", (char*)nullptr);
             _exit(127);
         }
-        for (int i = 0; i < 100 && access(zocalo.c_str(), F_OK) != 0; i++)
-            escenario::duerme_ms(50);
+        close(tubo[1]);
+        std::string numero;
+        char c;
+        while (read(tubo[0], &c, 1) == 1 && c != '\n')
+            numero += c;
+        close(tubo[0]);
+        nombre = ":" + numero;
         setenv("DISPLAY", nombre.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
@@ -85,9 +92,10 @@ std::vector<std::string> Ventanas() {
     return r;
 }
 
-// Espera (hasta 10 s) una ventana del programa distinta de `no`.
+// Espera (hasta 30 s: con los sanitizadores y la maquina cargada tarda) una ventana del
+// programa distinta de `no`.
 std::string EsperaVentana(const std::string& no = "") {
-    for (int i = 0; i < 200; i++) {
+    for (int i = 0; i < 600; i++) {
         for (const std::string& v : Ventanas())
             if (v != no) return v;
         escenario::duerme_ms(50);

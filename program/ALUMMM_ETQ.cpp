@@ -57,6 +57,7 @@ void ImprimeEtiquetas(void) {
         }
         f = stdprn;
     }
+    impresion_empieza(f);
 
     // La capa lo necesita para poner las etiquetas en las celdas de la hoja, en PDF.
     tirada_etiquetas(true);
@@ -74,28 +75,30 @@ void ImprimeEtiquetas(void) {
         pag = 0;
         i = PagInicio - 1;
         while (i < BAlum.Registros() && i < PagFin) {
+            // Cada pregunta acaba el trabajo: la impresora imprime lo que tiene mientras tanto.
             if (pag >= 36) {
+                impresion_pausa(f);
                 if (Optar(1, "NUEVA PAGINA", "Por favor, realinee la pagina", "y pulse una tecla",
                           (char*)0) == 0)
                     break;
+                impresion_sigue(f);
                 pag = 0;
             }
             if (BAlum.LeeReg(&SAlum, i) != 0) AlumNuevoRegistro(&SAlum);
             ImprimeEtiquetaAlum(f, SAlum);
             if (kbhit()) {
                 getch();
+                impresion_pausa(f);
                 if (Optar(1, "CANCELAR IMPRESION ?", "Desea Cancelar la impresion",
                           "el trabajo aun no ha concluido ?", (char*)0) == 1)
                     break;
+                impresion_sigue(f);
             }
             i++;
             pag++;
         }
         BAlum.CerrarReg();
     }
-    if (fichero)
-        fclose(f);
-    else
-        fflush(f);
+    impresion_acaba(f);
     tirada_etiquetas(false);
 }

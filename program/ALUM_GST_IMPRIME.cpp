@@ -79,6 +79,7 @@ void ImprimeNombrees(char como) {
         }
         f = stdprn;
     }
+    impresion_empieza(f);
     ImprimeCabeceraAlum(como, f);
     int Pag = 0;
     long total = BAlum.Registros();
@@ -92,10 +93,7 @@ void ImprimeNombrees(char como) {
         if (BAlum.LeeReg(&SAlum, i) != 0) AlumNuevoRegistro(&SAlum);
         ImprimeLineaAlum(como, f);
     }
-    if (fichero)
-        fclose(f);
-    else
-        fflush(f);
+    impresion_acaba(f);
     BAlum.LeeReg(&SAlum, old_reg);
 }
 
@@ -109,6 +107,7 @@ void ImprimeFichaAAlum(void) {
         if (PreguntaPreparaImpresora() == 0) return;
         f = stdprn;
     }
+    impresion_empieza(f);
     const std::string h16(16, '\xC4'), h55(55, '\xC4'), h72(72, '\xC4');
     const char* blanca =
         "\xB3                                                                        \xB3\n";
@@ -139,8 +138,5 @@ void ImprimeFichaAAlum(void) {
     fputs(" Notas:\n", f);
     for (int i = 0; i < 4; i++)
         fprintf(f, "         %s\n", TextoSeguro(a, SAlum.Notas[i]));
-    if (fichero)
-        fclose(f);
-    else
-        fflush(f);
+    impresion_acaba(f);
 }

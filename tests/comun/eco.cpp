@@ -1,6 +1,6 @@
 // Programa de eco para las pruebas de la capa: escribe en la salida cada tecla y cada clic
 // que recibe, y pinta una marca por cada uno, para que un guion lo pueda comprobar; con "p" y "e"
-// imprime.
+// imprime, con "E" mira el estado de la impresora y con "A" y "C" empieza y acaba un trabajo.
 #include "plataforma.h"
 
 #include <cstdio>
@@ -110,8 +110,17 @@ int ProgramaPrincipal(int argc, char* argv[]) {
         } else if (c == 'd') {
             delay(1000);
         } else if (c == 'p') {
+            // Un listado entero: el estado, y un trabajo con su principio y su final.
             printf("impresora %x\n", biosprint(2, 0, 0));
+            impresion_empieza(stdprn);
             fprintf(stdprn, "Gesti\xA2n\r\n\f");
+            impresion_acaba(stdprn);
+        } else if (c == 'E') {
+            printf("impresora %x\n", biosprint(2, 0, 0));
+        } else if (c == 'A') {
+            impresion_empieza(stdprn);
+        } else if (c == 'C') {
+            impresion_acaba(stdprn);
         } else if (c == 'e') {
             // Como las etiquetas: una linea, y mirar el teclado por si interrumpen (la tecla
             // se queda para el getch de despues).

@@ -5,6 +5,7 @@
 #include "dispositivo.h"
 #include "papel.h"
 #include "plataforma.h"
+#include "salida_texto.h"
 #include "sin_ventana.h"
 #include "trabajo.h"
 #include "sistema.h"
@@ -25,7 +26,7 @@ namespace {
 
 // Texto para el terminal (UTF-8), con las letras acentuadas escritas como \u.
 // Lo que cambia de un sistema a otro: la carpeta de datos, la impresora y las rutas.
-#ifdef _WIN32
+#ifdef ALUMNOS_WINDOWS
 #define AYUDA_ORDEN "NOMBRE"
 #define AYUDA_DIR                                                                                  \
     "  --dir DIR          carpeta de trabajo, con datos\\ y el fichero de impresi\u00f3n\n"        \

@@ -2,7 +2,6 @@
 // los finales malos; la ventana lo usa (sin ventana no se cierra nada ni hay escritorio).
 #include "cierre.h"
 
-#include "dispositivo.h"
 #include "dos_ficheros.h"
 #include "sistema.h"
 
@@ -19,6 +18,8 @@ FuncionCierre guarda_al_cerrar(FuncionCierre guarda) {
 }
 
 void aviso_final(const char* texto) {
+    // Lo escrito en la pantalla de texto sale antes de la ventanita, que espera al usuario.
+    sis_vacia_flujo(stdout);
     if (cierre_aviso) cierre_aviso(texto);
 }
 

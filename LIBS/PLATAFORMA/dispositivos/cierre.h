@@ -2,6 +2,7 @@
 // usuario cierra la ventana (o se pierde la pantalla del escritorio) a media edicion, y el aviso
 // en una ventanita del escritorio para quien no ve el terminal.
 #pragma once
+#include <atomic>
 #include <string>
 
 // Mientras se edita: la tecla que acaba la edicion guardandola (Intro en un campo, Esc en el
@@ -20,3 +21,8 @@ void aviso_final(const char* texto);
 
 // La ruta completa en el sistema de un fichero del DOS, para decir al usuario donde esta.
 std::string ruta_completa(const char* ruta_dos);
+
+// ---- Para la ventana: lo que el programa dejo dicho ----
+extern std::atomic<int> cierre_tecla;            // la que acaba la edicion en curso, o 0
+extern std::atomic<FuncionCierre> cierre_guarda; // lo que guarda la pantalla en curso, o nulo
+extern void (*cierre_aviso)(const char* texto);  // la ventanita del escritorio, o nulo

@@ -1,6 +1,7 @@
 // La pantalla de texto es la salida estandar: el programa escribe bytes de la pagina 850 y
 // salen en UTF-8.
-#include "dispositivo.h"
+#include "salida_texto.h"
+
 #include "dos_cp850.h"
 #include "sistema.h"
 

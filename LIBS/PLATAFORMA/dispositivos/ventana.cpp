@@ -4,6 +4,7 @@
 // a pasos de 1 ms.
 #include "ventana.h"
 
+#include "cierre.h"
 #include "dispositivo.h"
 #include "dos_cp850.h"
 #include "dos_ficheros.h"

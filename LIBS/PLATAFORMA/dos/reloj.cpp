@@ -72,9 +72,10 @@ void pon_dispositivo(const Dispositivo* d) {
     pantalla_disponible = d ? abre_pantalla_del_dispositivo : nullptr;
 }
 
+void (*al_esperar)(void) = nullptr;
+
 void espera_entrada(void) {
-    impresora_termina_trabajo();
-    if (pantalla_modo == MODO_640X480) impresora_cuenta_fallos();
+    if (al_esperar) al_esperar();
     sis_vacia_flujo(stdout);
     dispositivo_actual->espera();
 }

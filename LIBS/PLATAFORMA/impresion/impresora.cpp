@@ -1,10 +1,10 @@
 // La impresora del DOS sobre una orden de impresion (--printer, o lp): los bytes impresos van a
 // su entrada estandar, convertidos a UTF-8, tal cual (en bruto) o en paginas PDF (lp, o con
-// --printer-pdf); el PDF de un trabajo sale pagina a pagina. Un trabajo termina (se cierra la
-// entrada de la orden y se la espera) cuando el programa espera una entrada y lleva medio segundo
-// sin imprimir: un listado que mira el teclado entre linea y linea (para dejar que lo
-// interrumpan) sigue siendo un solo trabajo. Un trabajo que no llega a la impresora (la orden
-// acaba mal, la matan o deja de leer antes del final) guarda sus bytes en un fichero del
+// --printer-pdf); el PDF de un trabajo sale pagina a pagina. La orden se lanza con el primer
+// byte de un trabajo, y el trabajo termina (se cierra la entrada de la orden y se la espera)
+// cuando el programa lo acaba (impresion_pausa, impresion_acaba): ni el tiempo ni las esperas
+// de entrada lo parten. Preguntar el estado no lanza nada. Un trabajo que no llega a la impresora
+// (la orden acaba mal, la matan o deja de leer antes del final) guarda sus bytes en un fichero del
 // directorio de trabajo y queda anotado, con la ultima linea de errores de la orden, para que el
 // programa lo cuente en su siguiente espera.
 // Donde el sistema tiene cola de impresion (Windows) la impresora es una de la cola, la
@@ -17,6 +17,7 @@
 #include "dos_cp850.h"
 #include "dos_ficheros.h"
 #include "impresion.h"
+#include "pantalla.h"
 #include "sistema.h"
 
 #include <cstdint>
@@ -30,8 +31,9 @@ namespace {
 
 constexpr int LISTA = 0x90;    // sin ocupar y seleccionada
 constexpr int NO_LISTA = 0x28; // error de E/S y sin papel: el programa pregunta que hacer
-constexpr int64_t PAUSA_FIN_TRABAJO =
-    500; // ms sin bytes, esperando entrada, que cierran el trabajo
+// El aviso de un trabajo que no llego sale en una espera de entrada pasado este tiempo desde su
+// final: antes se ve la pantalla a la que vuelve el programa.
+constexpr int64_t PAUSA_AVISO = 500;
 
 struct Trabajo {
     Proceso proceso;             // la orden (id -1 si acabo o no se pudo lanzar)
@@ -52,10 +54,10 @@ struct Impresora {
     bool cola = false;                 // la impresora es de la cola del sistema, no una orden
     std::string impresora;             // cola: la nombrada ("" la predeterminada)
     Trabajo trabajo;                   // trabajo en curso (sin proceso ni bytes: ninguno)
-    int64_t ultimo_byte = 0;           // milisegundos del dispositivo en la ultima escritura
     std::vector<Trabajo> pendientes;   // trabajos cerrados que aun no habian terminado
     std::string errores;               // fichero temporal con la salida de errores de la orden
     std::deque<FalloImpresion> fallos; // sin contar todavia al usuario
+    int64_t avisar_desde = 0;          // milisegundos del dispositivo
     void (*aviso)(void) = nullptr;
     bool avisando = false;
 };
@@ -218,6 +220,7 @@ void a_la_cola(void) {
 // que tarda se recoge mas tarde.
 void cierra_trabajo(bool matar) {
     if (!hay_trabajo()) return;
+    imp.avisar_desde = dispositivo_actual->milisegundos() + PAUSA_AVISO;
     if (imp.cola) {
         if (!matar) a_la_cola();
         imp.trabajo = Trabajo();
@@ -269,7 +272,6 @@ int64_t flujo_escribe(void*, const char* buf, size_t n) {
         }
         t.enviado.append(buf, n);
         t.escrito = true;
-        imp.ultimo_byte = dispositivo_actual->milisegundos();
         return int64_t(n);
     }
     if (!hay_trabajo() && !arranca()) t.sin_orden = true;
@@ -290,11 +292,95 @@ int64_t flujo_escribe(void*, const char* buf, size_t n) {
         envia(bytes.data(), bytes.size());
     }
     t.escrito = true;
-    imp.ultimo_byte = dispositivo_actual->milisegundos();
     return int64_t(n);
 }
 
+// Lo que el programa escribio y aun espera en el flujo llega al trabajo, y el trabajo acaba.
+void acaba_trabajo(void) {
+    sis_vacia_flujo(flujo_impresora());
+    cierra_trabajo(false);
+}
+
+void impresora_cuenta_fallos(void) {
+    if (!imp.aviso || imp.avisando || imp.fallos.empty()) return;
+    if (dispositivo_actual->milisegundos() < imp.avisar_desde) return;
+    imp.avisando = true;
+    imp.aviso();
+    imp.avisando = false;
+}
+
+// En cada espera de entrada: se recogen las ordenes de trabajos ya acabados que seguian vivas y,
+// en la pantalla grafica, el programa cuenta un fallo que quede. Ningun trabajo acaba aqui.
+void en_cada_espera(void) {
+    recoge_pendientes();
+    if (pantalla_modo == MODO_640X480) impresora_cuenta_fallos();
+}
+
+// La primera palabra de la orden, si la shell la buscaria en el PATH; "" si la orden empieza de
+// otro modo (comillas, variables, una orden de la propia shell...), que solo se sabe lanzandola.
+std::string programa_de_la_orden(const std::string& orden) {
+    static const char* const DE_LA_SHELL[] = {
+        "!",     "{",       "(",     ".",       ":",        "[",       "alias",    "bg",
+        "break", "case",    "cd",    "command", "continue", "echo",    "eval",     "exec",
+        "exit",  "export",  "false", "fg",      "for",      "getopts", "hash",     "if",
+        "jobs",  "kill",    "local", "printf",  "pwd",      "read",    "readonly", "return",
+        "set",   "shift",   "test",  "times",   "trap",     "true",    "type",     "ulimit",
+        "umask", "unalias", "unset", "until",   "wait",     "while"};
+    size_t i = 0;
+    for (;;) {
+        while (i < orden.size() && (orden[i] == ' ' || orden[i] == '\t'))
+            i++;
+        size_t j = i;
+        while (j < orden.size() && !std::strchr(" \t\n;&|<>()", orden[j]))
+            j++;
+        std::string palabra = orden.substr(i, j - i);
+        if (palabra.empty() || palabra.find_first_of("'\"`$\\*?[~=") != std::string::npos) {
+            // NOMBRE=valor delante de la orden no cuenta; cualquier otra cosa, no se sabe.
+            size_t igual = palabra.find('=');
+            if (igual != std::string::npos && igual > 0 &&
+                palabra.find_first_of("'\"`$\\") == std::string::npos &&
+                palabra.find_first_not_of(
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789") == igual) {
+                i = j;
+                continue;
+            }
+            return "";
+        }
+        for (const char* s : DE_LA_SHELL)
+            if (palabra == s) return "";
+        return palabra;
+    }
+}
+
+// Si la orden puede imprimir, sin lanzarla: su programa esta donde la shell lo buscaria. Una
+// orden que solo falla al ejecutarse esta lista; su trabajo no llega y se cuenta.
+bool orden_disponible(void) {
+    std::string p = programa_de_la_orden(imp.orden);
+    if (p.empty()) return true;
+    if (p.find('/') != std::string::npos) return sis_existe(p) && !sis_es_directorio(p);
+    return sis_hay_orden(p);
+}
+
 } // namespace
+
+void impresion_empieza(FILE* salida) {
+    // Lo que llego a la impresora sin trabajo es uno aparte, que acaba aqui.
+    if (salida == flujo_impresora()) acaba_trabajo();
+}
+
+void impresion_pausa(FILE* salida) {
+    if (salida == flujo_impresora()) acaba_trabajo();
+}
+
+void impresion_sigue(FILE* salida) {
+    impresion_empieza(salida);
+}
+
+int impresion_acaba(FILE* salida) {
+    if (salida != flujo_impresora()) return sis_cierra_flujo(salida);
+    acaba_trabajo();
+    return 0;
+}
 
 void impresion_anota_fallo_fichero(const std::string& nombre, const std::string& causa,
                                    const std::string& bytes, bool pdf) {
@@ -304,6 +390,7 @@ void impresion_anota_fallo_fichero(const std::string& nombre, const std::string&
 
 void impresora_configura(const char* orden, bool en_bruto, bool pdf) {
     sis_errores_sin_senales();
+    al_esperar = en_cada_espera;
     imp.en_bruto = en_bruto;
     imp.pdf = pdf && !en_bruto;
     if (sis_hay_cola()) {
@@ -336,24 +423,9 @@ FILE* flujo_impresora(void) {
     return f;
 }
 
-void impresora_termina_trabajo(void) {
-    // Lo que el programa escribio y aun espera en el flujo llega antes de mirar el trabajo.
-    sis_vacia_flujo(flujo_impresora());
-    recoge_pendientes();
-    if (!imp.trabajo.escrito) return;
-    if (dispositivo_actual->milisegundos() - imp.ultimo_byte < PAUSA_FIN_TRABAJO) return;
-    cierra_trabajo(false);
-}
-
-void impresora_cuenta_fallos(void) {
-    if (!imp.aviso || imp.avisando || imp.fallos.empty()) return;
-    imp.avisando = true;
-    imp.aviso();
-    imp.avisando = false;
-}
-
 void impresora_avisa_con(void (*aviso)(void)) {
     imp.aviso = aviso;
+    al_esperar = en_cada_espera;
 }
 
 bool impresora_fallo(FalloImpresion* fallo) {
@@ -405,14 +477,7 @@ int biosprint(int cmd, int abyte, int port) {
     if (imp.cola)
         return imp.trabajo.escrito || sis_impresora_existe(impresora_de_la_cola()) ? LISTA
                                                                                    : NO_LISTA;
+    // Un trabajo cuya orden sigue viva esta en la impresora; si no, la orden tiene que existir.
     if (trabajo_vivo()) return LISTA;
-    // Un trabajo cuya orden no se pudo lanzar acaba aqui, antes de probar otra vez.
-    if (hay_trabajo()) cierra_trabajo(false);
-    if (!arranca()) return NO_LISTA;
-    // Una orden que no puede ejecutarse (no existe, falla al empezar) muere en seguida.
-    FinProceso fin;
-    if (!sis_espera(imp.trabajo.proceso, 100, fin)) return LISTA;
-    sis_cierra_entrada(imp.trabajo.proceso);
-    imp.trabajo = Trabajo();
-    return (!fin.por_senal && fin.estado == 0) ? LISTA : NO_LISTA;
+    return orden_disponible() ? LISTA : NO_LISTA;
 }

@@ -216,6 +216,10 @@ void sis_vacia_flujo(FILE* f) {
     fflush(f);
 }
 
+int sis_cierra_flujo(FILE* f) {
+    return fclose(f);
+}
+
 bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones) {
     fflush(stdout);
     FILE* s = sis_flujo_propio(dato, "w", funciones);

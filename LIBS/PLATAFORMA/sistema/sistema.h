@@ -83,6 +83,9 @@ struct FuncionesFlujo {
 FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funciones);
 // Vacia un flujo: lo escrito en uno propio ha llegado a su funcion de escribir al volver.
 void sis_vacia_flujo(FILE* f);
+// Cierra un flujo (fclose): uno propio entrega antes lo que tenga y llama a su funcion de
+// cerrar. 0, o EOF si algo fallo. Un flujo propio se cierra siempre asi.
+int sis_cierra_flujo(FILE* f);
 // La salida estandar (stdout) pasa a ser un flujo propio de escribir; sus funciones escriben la
 // salida de verdad en SIS_SALIDA. Linea a linea si es un terminal. false si no se puede.
 bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones);

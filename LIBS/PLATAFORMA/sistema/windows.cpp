@@ -363,11 +363,10 @@ int64_t sis_posicion_flujo(FILE* f) {
 
 // La biblioteca de C de Windows no tiene flujos hechos de funciones. Un flujo propio de
 // escritura es un fichero temporal: lo escrito espera en el y se pasa a la funcion de escribir,
-// en este mismo hilo, al vaciarlo (fflush, sis_vacia_flujo) o cerrarlo (fclose, que llama
-// tambien a la de cerrar). El programa se enlaza con fflush y fclose envueltos
-// (-Wl,--wrap=fflush,--wrap=fclose, ver CMakeLists.txt) para eso.
-extern "C" int __real_fflush(FILE* f);
-extern "C" int __real_fclose(FILE* f);
+// en este mismo hilo, al vaciarlo con sis_vacia_flujo o cerrarlo con sis_cierra_flujo (que llama
+// tambien a la de cerrar), y al salir. fflush y fclose son los de la biblioteca de C: la capa
+// vacia y cierra sus flujos ella misma (la salida estandar en cada espera de entrada y al salir,
+// la impresora al acabar cada trabajo, el fichero de impresion con impresion_acaba).
 namespace {
 
 struct FlujoPropio {
@@ -382,7 +381,7 @@ std::vector<FlujoPropio>& flujos_propios() {
 }
 
 void entrega(FlujoPropio& p) {
-    __real_fflush(p.f);
+    fflush(p.f);
     int fd = _fileno(p.f);
     int64_t hasta = sis_longitud(fd);
     if (hasta <= 0) return;
@@ -466,34 +465,31 @@ bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones) {
 }
 
 void sis_vacia_flujo(FILE* f) {
-    fflush(f);
-}
-
-extern "C" int __wrap_fflush(FILE* f) {
     if (!f) {
         entrega_todos();
-        return __real_fflush(f);
+        fflush(f);
+        return;
     }
     for (FlujoPropio& p : flujos_propios())
         if (p.f == f) {
             entrega(p);
-            return 0;
+            return;
         }
-    return __real_fflush(f);
+    fflush(f);
 }
 
-extern "C" int __wrap_fclose(FILE* f) {
+int sis_cierra_flujo(FILE* f) {
     std::vector<FlujoPropio>& v = flujos_propios();
     for (size_t i = 0; i < v.size(); i++)
         if (v[i].f == f) {
             FlujoPropio p = v[i];
             entrega(p);
             v.erase(v.begin() + long(i));
-            int r = __real_fclose(f); // el temporal se borra solo
+            int r = fclose(f); // el temporal se borra solo
             if (p.fn.cierra && p.fn.cierra(p.dato) != 0) r = EOF;
             return r;
         }
-    return __real_fclose(f);
+    return fclose(f);
 }
 
 FILE* sis_abre_flujo(const std::string& ruta, const char* modo) {

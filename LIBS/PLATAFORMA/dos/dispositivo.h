@@ -1,10 +1,7 @@
-// Dispositivos de la capa de plataforma: la interfaz pequena que cumple cada forma de
-// ejecutarse (ventana SDL2, sin ventana con guion) y el estado que comparten teclado, raton,
-// reloj e impresora. Uso interno de la capa.
+// La interfaz pequena que cumple cada forma de ejecutarse (ventana SDL2, sin ventana con guion;
+// las dos en dispositivos/, encima de este cuarto) y el estado que los servicios de la BIOS
+// comparten con ellas: teclado, raton y reloj. Uso interno de la capa.
 #pragma once
-#include "cierre.h"
-
-#include <atomic>
 #include <cstdint>
 #include <ctime>
 
@@ -34,10 +31,12 @@ struct Dispositivo {
 extern const Dispositivo* dispositivo_actual;
 void pon_dispositivo(const Dispositivo* d);
 
-// Punto comun de toda espera de entrada: termina el trabajo de impresora (y, en la pantalla
-// grafica, deja que el programa cuente uno fallido), vuelca la pantalla de texto y llama a la
-// espera del dispositivo.
+// Punto comun de toda espera de entrada: llama a lo que un cuarto de arriba pidio hacer en cada
+// espera, vuelca la pantalla de texto y llama a la espera del dispositivo.
 void espera_entrada(void);
+// Lo de arriba que se hace en cada espera de entrada (la impresion recoge sus ordenes acabadas y
+// deja que el programa cuente un trabajo fallido); nulo, nada.
+extern void (*al_esperar)(void);
 
 // ---- Teclado (memoria de la BIOS de 15 teclas; se puede llenar desde otro hilo) ----
 bool teclado_mete(uint8_t codigo, uint8_t scan); // false si la memoria esta llena
@@ -63,22 +62,6 @@ inline int64_t tics_en(int64_t ms) {
 // Llama una vez al manejador puesto en el vector 0x1C.
 void tic_llama(void);
 
-// ---- Impresora ----
-// Orden nula: lp si lo hay (en PDF salvo en bruto), si no sin impresora.
-void impresora_configura(const char* orden, bool en_bruto, bool pdf);
-void impresora_termina_trabajo(void); // cierra la orden en curso si lleva 500 ms sin bytes
-void impresora_espera_todo(void);     // al salir
-// Llama al aviso del programa si hay un trabajo fallido sin contar (en la pantalla grafica).
-void impresora_cuenta_fallos(void);
-
 // Sin ventana el tiempo es virtual: la capa espera a las ordenes que lanza hasta que acaban,
 // para que el resultado no dependa de lo rapida que sea la maquina.
 extern bool tiempo_virtual;
-
-// ---- Pantalla de texto: la salida estandar en UTF-8 ----
-void salida_texto_prepara(void);
-
-// ---- Cierre de la ventana a media edicion y aviso de los finales malos (cierre.cpp) ----
-extern std::atomic<int> cierre_tecla;            // la que acaba la edicion en curso, o 0
-extern std::atomic<FuncionCierre> cierre_guarda; // lo que guarda la pantalla en curso, o nulo
-extern void (*cierre_aviso)(const char* texto);  // la ventanita del escritorio, o nulo

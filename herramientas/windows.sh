@@ -7,7 +7,8 @@
 #   DIR        donde compilar (por omision build-windows/ en el arbol del programa)
 #   --pruebas  ademas pasa las pruebas de Windows con Wine
 # Variables: ALUMNOS_WINDOWS_CACHE (por omision ${XDG_CACHE_HOME:-~/.cache}/alumnos-windows),
-# ALUMNOS_LINUX_BUILD (un build de Linux con que comparar las capturas; por omision build/).
+# ALUMNOS_LINUX_BUILD (un build de Linux con que comparar las capturas; por omision build/),
+# ALUMNOS_TRABAJOS (compilaciones y pruebas a la vez; por omision, tantas como procesadores).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 destino=""
@@ -15,7 +16,7 @@ pruebas=no
 for a in "$@"; do
     case "$a" in
         --pruebas) pruebas=si ;;
-        -h | --help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) destino="$a" ;;
     esac
 done
@@ -26,6 +27,7 @@ cadena="$raiz/herramientas/windows/mingw64.cmake"
 triplete=x86_64-w64-mingw32
 # Sube al cambiar como se compila alguna dependencia: la cache se rehace.
 receta=1
+trabajos="${ALUMNOS_TRABAJOS:-$(nproc)}"
 
 "$raiz/herramientas/prepara.sh" windows
 
@@ -73,7 +75,7 @@ con_cmake() {
         -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" \
         -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/obra/$paquete.log" 2>&1 ||
         { tail -n 30 "$cache/obra/$paquete.log"; exit 1; }
-    cmake --build "$cache/obra/$paquete" -j2 >>"$cache/obra/$paquete.log" 2>&1 ||
+    cmake --build "$cache/obra/$paquete" -j"$trabajos" >>"$cache/obra/$paquete.log" 2>&1 ||
         { tail -n 30 "$cache/obra/$paquete.log"; exit 1; }
     cmake --install "$cache/obra/$paquete" >>"$cache/obra/$paquete.log" 2>&1
     rm -rf "$cache/obra/$paquete"
@@ -91,7 +93,7 @@ dependencias() {
         (cd "$cache/obra/zlib" &&
             CHOST="$triplete" CC="$triplete-gcc-posix" AR="$triplete-ar" RANLIB="$triplete-ranlib" \
                 ./configure --static --prefix="$deps" >../zlib.log 2>&1 &&
-            make -j2 libz.a >>../zlib.log 2>&1 &&
+            make -j"$trabajos" libz.a >>../zlib.log 2>&1 &&
             mkdir -p "$deps/include" "$deps/lib/pkgconfig" &&
             cp zlib.h zconf.h "$deps/include/" && cp libz.a "$deps/lib/") ||
             { tail -n 30 "$cache/obra/zlib.log"; exit 1; }
@@ -119,13 +121,13 @@ linux="${ALUMNOS_LINUX_BUILD:-$raiz/build}"
 if [ "$pruebas" = si ] && [ ! -x "$linux/alumnos" ]; then
     "$raiz/herramientas/prepara.sh" pruebas
     cmake -S "$raiz" -B "$linux" -G Ninja -DALUMNOS_PRUEBAS=ON
-    cmake --build "$linux" -j2
+    cmake --build "$linux" -j"$trabajos"
 fi
 
 # El programa, estatico, con sus pruebas.
 cmake -S "$raiz" -B "$destino" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$cadena" \
     -DALUMNOS_WINDOWS_DEPS="$deps" -DALUMNOS_PRUEBAS=ON -DALUMNOS_LINUX_BUILD="$linux"
-cmake --build "$destino" -j2
+cmake --build "$destino" -j"$trabajos"
 
 # Lo que se entrega: los dos programas (sin simbolos de depuracion), el icono, el LEEME y el
 # arbol de la instalacion, en un zip y en un instalador de NSIS con lo mismo.
@@ -165,5 +167,5 @@ makensis -V2 -DVERSION="$version" -DORIGEN="$paquete" -DNSH="$entrega/nsis" \
 echo "En $destino: alumnos.exe, alumnos-datos.exe, $nombre-windows-x64.zip y $nombre-instalador.exe"
 
 if [ "$pruebas" = si ]; then
-    ctest --test-dir "$destino" -j2 --output-on-failure --timeout 1200
+    ctest --test-dir "$destino" -j"$trabajos" --output-on-failure --timeout 1200
 fi

@@ -114,7 +114,7 @@ int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
         memcpy(&al, reg.data(), sizeof al);
         bytes.clear();
         ImprimeEtiquetaAlum(texto, al);
-        fflush(texto);
+        sis_vacia_flujo(texto);
         if (pdf) {
             documento_bytes(doc, bytes.data(), bytes.size());
         } else {
@@ -125,7 +125,7 @@ int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
             bien = fwrite(t.data(), 1, t.size(), f) == t.size();
         }
     }
-    if (texto) fclose(texto);
+    if (texto) sis_cierra_flujo(texto);
     bien = bien && texto;
     if (fd >= 0) sis_cierra(fd);
     if (doc) bien = documento_cierra(doc, nullptr) && bien;

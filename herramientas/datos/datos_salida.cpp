@@ -67,8 +67,8 @@ bool salida_abre(SalidaSegura& s, const std::string& destino) {
 }
 
 bool salida_cierra(SalidaSegura& s, bool bien) {
-    if (s.f && fflush(s.f) != 0) falla(s, errno);
-    if (s.f) fclose(s.f);
+    if (s.f && sis_vacia_flujo(s.f) != 0) falla(s, errno);
+    if (s.f) sis_cierra_flujo(s.f);
     s.f = nullptr;
     if (!s.fallo && bien && !sis_sincroniza(s.fd)) falla(s, errno);
     if (s.fd >= 0 && !sis_cierra(s.fd)) falla(s, errno);

@@ -212,8 +212,8 @@ FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funci
     return f;
 }
 
-void sis_vacia_flujo(FILE* f) {
-    fflush(f);
+int sis_vacia_flujo(FILE* f) {
+    return fflush(f);
 }
 
 int sis_cierra_flujo(FILE* f) {

@@ -81,8 +81,9 @@ struct FuncionesFlujo {
     int (*cierra)(void* dato);                                 // 0 o -1
 };
 FILE* sis_flujo_propio(void* dato, const char* modo, const FuncionesFlujo& funciones);
-// Vacia un flujo: lo escrito en uno propio ha llegado a su funcion de escribir al volver.
-void sis_vacia_flujo(FILE* f);
+// Vacia un flujo (fflush): lo escrito en uno propio ha llegado a su funcion de escribir al
+// volver. 0, o EOF si no se pudo. Un flujo propio se vacia siempre asi.
+int sis_vacia_flujo(FILE* f);
 // Cierra un flujo (fclose): uno propio entrega antes lo que tenga y llama a su funcion de
 // cerrar. 0, o EOF si algo fallo. Un flujo propio se cierra siempre asi.
 int sis_cierra_flujo(FILE* f);

@@ -380,23 +380,25 @@ std::vector<FlujoPropio>& flujos_propios() {
     return v;
 }
 
-void entrega(FlujoPropio& p) {
-    fflush(p.f);
+// 0, o EOF si algo no se pudo entregar.
+int entrega(FlujoPropio& p) {
+    if (fflush(p.f) != 0) return EOF;
     int fd = _fileno(p.f);
     int64_t hasta = sis_longitud(fd);
-    if (hasta <= 0) return;
+    if (hasta <= 0) return hasta < 0 ? EOF : 0;
     std::vector<char> b(static_cast<size_t>(hasta));
     bool leido = sis_lee_en(fd, b.data(), b.size(), 0);
     // Se empieza de nuevo el fichero: lo que no se pudo entregar no se entrega dos veces.
     _fseeki64(p.f, 0, SEEK_SET);
     sis_trunca(fd, 0);
-    if (!leido || !p.fn.escribe) return;
+    if (!leido || !p.fn.escribe) return EOF;
     size_t hecho = 0;
     while (hecho < b.size()) {
         int64_t r = p.fn.escribe(p.dato, b.data() + hecho, b.size() - hecho);
-        if (r <= 0) break;
+        if (r <= 0) return EOF;
         hecho += size_t(r);
     }
+    return 0;
 }
 
 void entrega_todos(void) {
@@ -464,18 +466,14 @@ bool sis_salida_propia(void* dato, const FuncionesFlujo& funciones) {
     return true;
 }
 
-void sis_vacia_flujo(FILE* f) {
+int sis_vacia_flujo(FILE* f) {
     if (!f) {
         entrega_todos();
-        fflush(f);
-        return;
+        return fflush(f);
     }
     for (FlujoPropio& p : flujos_propios())
-        if (p.f == f) {
-            entrega(p);
-            return;
-        }
-    fflush(f);
+        if (p.f == f) return entrega(p);
+    return fflush(f);
 }
 
 int sis_cierra_flujo(FILE* f) {
@@ -483,9 +481,9 @@ int sis_cierra_flujo(FILE* f) {
     for (size_t i = 0; i < v.size(); i++)
         if (v[i].f == f) {
             FlujoPropio p = v[i];
-            entrega(p);
+            int r = entrega(p);
             v.erase(v.begin() + long(i));
-            int r = fclose(f); // el temporal se borra solo
+            if (fclose(f) != 0) r = EOF; // el temporal se borra solo
             if (p.fn.cierra && p.fn.cierra(p.dato) != 0) r = EOF;
             return r;
         }

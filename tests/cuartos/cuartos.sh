@@ -26,8 +26,9 @@ permitidos() {
         plataforma) echo "grafico dos impresion" ;;
         BDATOS) echo "sistema dos" ;;
         KALUMA_BOT) echo "plataforma grafico dos impresion" ;;
-        program) echo "plataforma grafico dos impresion dispositivos sistema BDATOS KALUMA_BOT" ;;
-        datos) echo "sistema dos impresion BDATOS program" ;;
+        SEPA) echo "sistema dos" ;;
+        program) echo "plataforma grafico dos impresion dispositivos sistema BDATOS KALUMA_BOT SEPA" ;;
+        datos) echo "sistema dos impresion BDATOS program SEPA" ;;
         ini) echo "" ;;
         fuente_msg | icono_windows | pcx) echo "fuente_msg icono_windows pcx" ;;
         iconos) echo "grafico" ;;
@@ -56,7 +57,9 @@ falla() {
 }
 
 cd "$fuentes"
-mapfile -t ficheros < <(find LIBS program herramientas -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+raices=()
+for r in LIBS program herramientas; do [ -d "$r" ] && raices+=("$r"); done
+mapfile -t ficheros < <(find "${raices[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 # El cuarto de un fichero: la carpeta de su capa (LIBS/PLATAFORMA/<cuarto>, LIBS/<X>, program,
 # herramientas/<x>, herramientas/windows/<x>); plataforma.h es el suyo propio.

@@ -13,12 +13,13 @@ cmake --build build-fuzz -j"$(nproc)"
 trabajos=${ALUMNOS_TRABAJOS:-$(nproc)}
 mkdir -p build-fuzz/corpus
 pasada() {
-    local nombre="$1" corpus=build-fuzz/corpus/$1 semillas=fuzz/semillas/$1
+    local nombre="$1" corpus=build-fuzz/corpus/$1 semillas=fuzz/semillas/$1 estado=0
     mkdir -p "$corpus"
     [ -d "$semillas" ] || semillas=
     (cd build-fuzz && "fuzz/fuzz_$nombre" -max_total_time="$segundos" -rss_limit_mb=2048 \
-        -print_final_stats=1 "../$corpus" ${semillas:+"../$semillas"} >"corpus/$nombre.log" 2>&1)
-    echo $? >"build-fuzz/corpus/$nombre.estado"
+        -print_final_stats=1 "../$corpus" ${semillas:+"../$semillas"} >"corpus/$nombre.log" 2>&1) ||
+        estado=$?
+    echo "$estado" >"build-fuzz/corpus/$nombre.estado"
 }
 nombres=()
 for objetivo in build-fuzz/fuzz/fuzz_*; do

@@ -82,8 +82,7 @@ std::string mensaje_pain008(const Mensaje& m) {
     w.t.reserve(1024 + m.adeudos.size() * 900);
     std::string n = std::to_string(m.adeudos.size()), total = importe_texto(mensaje_total(m));
     w.t += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    w.t += "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.02\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    w.t += "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.02\">\n";
     w.nivel = 1;
     w.abre("CstmrDrctDbtInitn");
     w.abre("GrpHdr");

@@ -180,7 +180,7 @@ std::string informe_texto(const InformeRemesa& r, const AjustesSepa& a, const Me
     t += "Recibos: " + std::to_string(r.cobradas.size()) + ", total " +
          importe_texto(r.total, ',') + " EUR\n";
     for (const FichaCobrada& c : r.cobradas) {
-        char pos[16];
+        char pos[32];
         snprintf(pos, sizeof pos, "%6ld  ", c.posicion);
         t += pos + relleno(c.nombre, 40) + "  " + iban_en_grupos(c.iban) + "  " + c.mandato +
              (c.mandato_nuevo ? " (nuevo)" : "") + "\n";
@@ -188,7 +188,7 @@ std::string informe_texto(const InformeRemesa& r, const AjustesSepa& a, const Me
     t += "Mandatos nuevos, guardados en sus fichas: " + std::to_string(r.mandatos_nuevos) + "\n\n";
     t += "Fichas que no se cobran: " + std::to_string(r.fuera.size()) + "\n";
     for (const FichaFuera& f : r.fuera) {
-        char pos[16];
+        char pos[32];
         snprintf(pos, sizeof pos, "%6ld  ", f.posicion);
         t += pos + relleno(f.nombre.empty() ? "(sin nombre)" : f.nombre, 40) + "  " + f.motivo +
              "\n";
@@ -350,7 +350,7 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
         }
         cob.mandato = f.mandato;
         Adeudo ad;
-        char num[16];
+        char num[32];
         snprintf(num, sizeof num, "%06zu", m.adeudos.size() + 1);
         ad.id = "REM-" + marca + "-" + num;
         ad.centimos = importe;

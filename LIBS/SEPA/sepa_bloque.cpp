@@ -170,6 +170,12 @@ bool bloque_pon_valor(unsigned char* zona, size_t n, const std::string& nombre,
         motivo = "los datos ampliados de la ficha están dañados: " + por;
         return false;
     }
+    if (!valor.empty()) {
+        motivo = valor.size() > c->maximo ? "tiene " + std::to_string(valor.size()) +
+                                                " caracteres y admite " + std::to_string(c->maximo)
+                                          : c->valida(valor);
+        if (!motivo.empty()) return false;
+    }
     b.*c->miembro = valor;
     if (b.version < c->version) b.version = c->version;
     return bloque_escribe(b, zona, n, &motivo);

@@ -156,6 +156,24 @@ inline Leido lee_mensaje(const std::string& xml) {
     return l;
 }
 
+// El texto de las hojas bajo el primer elemento de ese nombre.
+inline std::string busca_texto(const std::string& xml, const std::string& elemento) {
+    size_t p = xml.find("<" + elemento + ">");
+    size_t f = xml.find("</" + elemento + ">");
+    if (p == std::string::npos || f == std::string::npos) return "";
+    std::string r, t = xml.substr(p, f - p);
+    bool dentro = false;
+    for (char c : t) {
+        if (c == '<')
+            dentro = true;
+        else if (c == '>')
+            dentro = false;
+        else if (!dentro && c != ' ' && c != '\n')
+            r += c;
+    }
+    return r;
+}
+
 // Comprobaciones hechas a mano, sin las funciones del programa.
 inline int resto97(const std::string& cifras_y_letras) {
     int r = 0;

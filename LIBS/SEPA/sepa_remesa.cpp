@@ -182,7 +182,7 @@ std::string informe_texto(const InformeRemesa& r, const AjustesSepa& a, const Me
     for (const FichaCobrada& c : r.cobradas) {
         char pos[32];
         snprintf(pos, sizeof pos, "%6ld  ", c.posicion);
-        t += pos + relleno(c.nombre, 40) + "  " + iban_en_grupos(c.iban) + "  " + c.mandato +
+        t += pos + relleno(c.nombre, 32) + "  " + iban_en_grupos(c.iban) + "  " + c.mandato +
              (c.mandato_nuevo ? " (nuevo)" : "") + "\n";
     }
     t += "Mandatos nuevos, guardados en sus fichas: " + std::to_string(r.mandatos_nuevos) + "\n\n";
@@ -190,7 +190,7 @@ std::string informe_texto(const InformeRemesa& r, const AjustesSepa& a, const Me
     for (const FichaFuera& f : r.fuera) {
         char pos[32];
         snprintf(pos, sizeof pos, "%6ld  ", f.posicion);
-        t += pos + relleno(f.nombre.empty() ? "(sin nombre)" : f.nombre, 40) + "  " + f.motivo +
+        t += pos + relleno(f.nombre.empty() ? "(sin nombre)" : f.nombre, 32) + "  " + f.motivo +
              "\n";
     }
     return t;

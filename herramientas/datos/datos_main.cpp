@@ -702,11 +702,7 @@ int principal(int argc, char* argv[]) {
             return BIEN;
         }
         if (a == "--version") {
-#ifdef ALUMNOS_VERSION
             printf("alumnos-datos %s\n", ALUMNOS_VERSION);
-#else
-            printf("alumnos-datos\n");
-#endif
             return BIEN;
         }
     }

@@ -17,10 +17,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ALUMNOS_VERSION
-#define ALUMNOS_VERSION "1.0"
-#endif
-
 namespace {
 
 // Texto para el terminal (UTF-8), con las letras acentuadas escritas como \u.

@@ -508,8 +508,8 @@ void pon_icono(SDL_Window* w) {
                             (unsigned long)rgba[i + 1] << 8 | rgba[i + 2]);
     }
     Display* d = info.info.x11.display;
-    XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<unsigned char*>(datos.data()),
+    XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(datos.data()),
                     int(datos.size()));
     XFlush(d);
 #endif

@@ -7,9 +7,11 @@ set -euo pipefail
 # la fuente DejaVu Sans Mono) y el fichero de ajustes del papel (inih).
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev
     libfontconfig-dev libinih-dev fonts-dejavu-core)
-# El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
-# los datos de AppStream, las paginas de manual y la ventana abierta desde el menu.
-empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11-utils xdotool)
+# El paquete de Debian (CPack con shlibdeps, las banderas de dpkg-buildflags) y lo que comprueba
+# su prueba: la licencia de cada fichero (reuse), lintian, la entrada del menu, los datos de
+# AppStream, el icono escalable, las paginas de manual y la ventana abierta desde el menu.
+empaqueta=(dpkg-dev file reuse lintian desktop-file-utils appstream libxml2-utils man-db groff-base
+    xvfb x11-utils xdotool)
 # Para Windows: el compilador cruzado, las fuentes de Debian de las bibliotecas (apt-get source
 # necesita dpkg-dev), Wine y un X virtual para las pruebas, NSIS y zip para lo que se entrega.
 # El instalador que hace NSIS es un programa de 32 bits: Wine lo ejecuta con wine32 (i386).

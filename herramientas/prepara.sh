@@ -82,11 +82,12 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     if [ ${#faltan[@]} -gt 0 ]; then
         echo "Faltan estos paquetes de Debian: ${faltan[*]}" >&2
-        echo "Instálelos con:  sudo apt-get install ${faltan[*]}" >&2
+        echo "Instálelos como root con:  apt-get install ${faltan[*]}" >&2
+        echo "(o, con un usuario con sudo:  sudo apt-get install ${faltan[*]})" >&2
     fi
     if [ "$sin_fuentes" = si ]; then
         echo "apt-get source necesita una entrada deb-src en las fuentes de apt." >&2
     fi
-    echo "(o ejecute esta orden como root, que lo prepara)" >&2
+    echo "(o ejecute esta orden como root, o con sudo delante, que lo prepara)" >&2
     exit 1
 fi

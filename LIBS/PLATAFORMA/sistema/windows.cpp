@@ -53,6 +53,9 @@ void pon_errno(DWORD e = GetLastError()) {
     case ERROR_DIR_NOT_EMPTY:
         errno = ENOTEMPTY;
         break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        errno = ENAMETOOLONG;
+        break;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
         errno = ENOMEM;

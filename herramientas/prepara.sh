@@ -7,9 +7,11 @@ set -euo pipefail
 # la fuente DejaVu Sans Mono) y el fichero de ajustes del papel (inih).
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev
     libfontconfig-dev libinih-dev fonts-dejavu-core)
-# El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
-# los datos de AppStream, las paginas de manual y la ventana abierta desde el menu.
-empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11-utils xdotool)
+# El paquete de Debian (CPack con shlibdeps, las banderas de dpkg-buildflags) y lo que comprueba
+# su prueba: la licencia de cada fichero (reuse), lintian, la entrada del menu, los datos de
+# AppStream, el icono escalable, las paginas de manual y la ventana abierta desde el menu.
+empaqueta=(dpkg-dev file reuse lintian desktop-file-utils appstream libxml2-utils man-db groff-base
+    xvfb x11-utils xdotool)
 # Para Windows: el compilador cruzado, las fuentes de Debian de las bibliotecas (apt-get source
 # necesita dpkg-dev), Wine y un X virtual para las pruebas, NSIS y zip para lo que se entrega.
 # El instalador que hace NSIS es un programa de 32 bits: Wine lo ejecuta con wine32 (i386).
@@ -81,11 +83,12 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     if [ ${#faltan[@]} -gt 0 ]; then
         echo "Faltan estos paquetes de Debian: ${faltan[*]}" >&2
-        echo "Instálelos con:  sudo apt-get install ${faltan[*]}" >&2
+        echo "Instálelos como root con:  apt-get install ${faltan[*]}" >&2
+        echo "(o, con un usuario con sudo:  sudo apt-get install ${faltan[*]})" >&2
     fi
     if [ "$sin_fuentes" = si ]; then
         echo "apt-get source necesita una entrada deb-src en las fuentes de apt." >&2
     fi
-    echo "(o ejecute esta orden como root, que lo prepara)" >&2
+    echo "(o ejecute esta orden como root, o con sudo delante, que lo prepara)" >&2
     exit 1
 fi

@@ -141,6 +141,7 @@ for p in alumnos alumnos-datos; do
 done
 cp "$raiz/escritorio/alumnos.ico" "$paquete/"
 sed 's/$/\r/' "$raiz/herramientas/windows/LEEME.txt" >"$paquete/LEEME.txt"
+sed 's/$/\r/' "$raiz/LICENSE" >"$paquete/LICENCIA.txt" # la GPL va con los programas
 cp -rL "$raiz/instalacion" "$paquete/instalacion"
 rm -f "$destino/$nombre-windows-x64.zip"
 (cd "$entrega" && zip -qr -X "$destino/$nombre-windows-x64.zip" "$nombre")

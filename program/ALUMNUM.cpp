@@ -18,7 +18,11 @@ void LeeFuentes(const char far* file) {
         Error(0, "No se encuentra el archivo de fuentes");
     }
     std::fseek(f, 0, SEEK_SET);
-    if (ptr_char != nullptr) std::fread(ptr_char, 1, 4096, f);
+    if (ptr_char != nullptr) {
+        // Una letra mas corta deja lo que no llega como estaba, como siempre.
+        size_t leidos = std::fread(ptr_char, 1, 4096, f);
+        (void)leidos;
+    }
     std::fclose(f);
 }
 

@@ -36,9 +36,9 @@ const char* const AYUDA =
     "\n"
     "Herramienta para los ficheros de registros del registro de antiguos alumnos\n"
     "(datos/alum.dbf, datos/config.cfg, datos/themes.cfg). repara, compacta e importa\n"
-    "no escriben con el programa abierto (en el directorio real del fichero, aunque se\n"
-    "llegue por un enlace); las demás órdenes se pueden usar con él. Los ficheros que\n"
-    "se escriben (CSV, etiquetas, la copia de repara) aparecen enteros o nada.\n"
+    "no escriben con el programa abierto (en el directorio real del fichero, aunque\n"
+    "se llegue por un enlace); las demás órdenes se pueden usar con él. Los ficheros\n"
+    "que se escriben (CSV, etiquetas, la copia de repara) aparecen enteros o nada.\n"
     "\n"
     "Órdenes:\n"
     "  info FICHERO        cabecera, longitud, huecos libres y clase de registro\n"
@@ -51,18 +51,19 @@ const char* const AYUDA =
     "                      (UTF-8, con cabecera) a la salida estándar o a SALIDA\n"
     "  etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M]\n"
     "            [--inicial K]\n"
-    "                      las etiquetas de las fichas N a M (desde 1; por omisión todas)\n"
-    "                      en hojas de etiquetas de la plantilla P desde la etiqueta K,\n"
-    "                      como las imprime el programa (P y K, por omisión, las de\n"
-    "                      alumnos.conf); una SALIDA que no acaba en .pdf recibe el texto\n"
-    "                      que iría a la impresora\n"
+    "                      las etiquetas de las fichas N a M (desde 1; por omisión\n"
+    "                      todas) en hojas de etiquetas de la plantilla P desde la\n"
+    "                      etiqueta K, como las imprime el programa (P y K, por\n"
+    "                      omisión, las de alumnos.conf); una SALIDA que no acaba en\n"
+    "                      .pdf recibe el texto que iría a la impresora\n"
     "  plantillas          las plantillas de hojas de etiquetas y sus medidas\n"
     "  importa CSV FICHERO [--separador C]\n"
     "                      añade al final las filas de un CSV como el que exporta\n"
     "                      (columnas por nombre, en cualquier orden; las que falten,\n"
     "                      en blanco). Se comprueban todas las filas antes y no se\n"
-    "                      escribe nada si alguna está mal. CSV \"-\": la entrada estándar\n"
-    "                      (como mucho 256 MiB, un millón de filas y 64 KiB por fila)\n"
+    "                      escribe nada si alguna está mal. CSV \"-\": la entrada\n"
+    "                      estándar (como mucho 256 MiB, un millón de filas y 64 KiB\n"
+    "                      por fila)\n"
     "  cuentas FICHERO     el estado de la cuenta de cada ficha y su IBAN\n"
     "  remesa FICHERO -o REMESA.xml --fecha AAAA-MM-DD [--importe 25,00]\n"
     "         [--concepto TEXTO] [--secuencia RCUR|FRST|OOFF]\n"
@@ -74,21 +75,21 @@ const char* const AYUDA =
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
     "\n"
-    "Separador: una coma por omisión al exportar; al importar se deduce de la cabecera\n"
-    "(coma, punto y coma o tabulador). --separador tab para el tabulador.\n"
-    "Límites al importar, lo que cabe en el fichero (lo que se exporta siempre se importa):\n"
-    "Nombre, Localidad, Provincia, Telefono1 y Fax 16 caracteres; Apellidos 31;\n"
-    "Direccion 29; cada línea de Notas 38 (un texto que llena su campo se guarda sin\n"
-    "terminador); CodigoR -2147483648 a 2147483647; CodPostal 0 a 4294967295 (o negativo,\n"
-    "desde -2147483648, que se guarda con su patrón de bits); Oficina y Sucursal -32768 a\n"
-    "32767; DigControl -128 a 127; NumCuenta un número entero; solo caracteres de la\n"
-    "página de códigos 850.\n"
+    "Separador: una coma por omisión al exportar; al importar se deduce de la\n"
+    "cabecera (coma, punto y coma o tabulador). --separador tab para el tabulador.\n"
+    "Límites al importar, lo que cabe en el fichero (lo que se exporta siempre se\n"
+    "importa): Nombre, Localidad, Provincia, Telefono1 y Fax 16 caracteres;\n"
+    "Apellidos 31; Direccion 29; cada línea de Notas 38 (un texto que llena su campo\n"
+    "se guarda sin terminador); CodigoR -2147483648 a 2147483647; CodPostal 0 a\n"
+    "4294967295 (o negativo, desde -2147483648, que se guarda con su patrón de bits);\n"
+    "Oficina y Sucursal -32768 a 32767; DigControl -128 a 127; NumCuenta un número\n"
+    "entero; solo caracteres de la página de códigos 850.\n"
     "\n"
-    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso, un\n"
-    "fichero que no se puede leer o escribir (un fallo al escribir deja el que había), un\n"
-    "tamaño de registro que no es de ninguna clase (1337, 669 o 628 bytes) o un CSV\n"
-    "demasiado grande, 3 el programa está en marcha con ese directorio (repara, compacta\n"
-    "e importa no escriben mientras tanto).\n";
+    "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso,\n"
+    "un fichero que no se puede leer o escribir (un fallo al escribir deja el que\n"
+    "había), un tamaño de registro que no es de ninguna clase (1337, 669 o 628 bytes)\n"
+    "o un CSV demasiado grande, 3 el programa está en marcha con ese directorio\n"
+    "(repara, compacta e importa no escriben mientras tanto).\n";
 
 int uso(const std::string& m) {
     fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());
@@ -712,11 +713,7 @@ int principal(int argc, char* argv[]) {
             return BIEN;
         }
         if (a == "--version") {
-#ifdef ALUMNOS_VERSION
             printf("alumnos-datos %s\n", ALUMNOS_VERSION);
-#else
-            printf("alumnos-datos\n");
-#endif
             return BIEN;
         }
     }

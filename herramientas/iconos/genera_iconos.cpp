@@ -1,5 +1,6 @@
-// Genera los iconos del programa (16 a 256 pixels) a partir del escudo de systm\alum.pcx.
-// Uso: genera_iconos alum.pcx directorio   (escribe directorio/NxN.png)
+// Genera los iconos del programa (16 a 256 pixels y el escalable) a partir del escudo de
+// systm\alum.pcx.
+// Uso: genera_iconos alum.pcx directorio   (escribe directorio/NxN.png y directorio/escudo.svg)
 #include <png.h>
 
 #include <cstdio>
@@ -36,6 +37,15 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "no se puede escribir %s\n", ruta.c_str());
             return 1;
         }
+    }
+    std::string svg = icono_svg_del_escudo(ss.str());
+    std::string ruta = std::string(argv[2]) + "/escudo.svg";
+    std::ofstream salida(ruta, std::ios::binary);
+    salida << svg;
+    salida.close();
+    if (!salida) {
+        std::fprintf(stderr, "no se puede escribir %s\n", ruta.c_str());
+        return 1;
     }
     return 0;
 }

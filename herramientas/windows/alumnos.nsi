@@ -1,8 +1,9 @@
 ; Instalador de Windows (NSIS). herramientas/windows.sh lo compila con:
 ;   makensis -DVERSION=... -DORIGEN=<carpeta con lo que se instala> -DNSH=<carpeta>
 ;            -DSALIDA=<instalador.exe>
-; ORIGEN tiene alumnos.exe, alumnos-datos.exe, alumnos.ico, LEEME.txt e instalacion\; NSH los
-; ficheros del arbol uno a uno (solo_lectura.nsh y desinstala.nsh), que hace windows.sh.
+; ORIGEN tiene alumnos.exe, alumnos-datos.exe, alumnos.ico, LEEME.txt, LICENCIA.txt e
+; instalacion\; NSH los ficheros del arbol uno a uno (solo_lectura.nsh y desinstala.nsh), que
+; hace windows.sh.
 ; Con /S instala sin preguntar. Los datos del usuario (%APPDATA%\alumnos) no se tocan nunca.
 Unicode true
 !include "MUI2.nsh"
@@ -40,12 +41,14 @@ Section "Programa"
   File "${ORIGEN}\alumnos-datos.exe"
   File "${ORIGEN}\alumnos.ico"
   File "${ORIGEN}\LEEME.txt"
+  File "${ORIGEN}\LICENCIA.txt"
   File /r "${ORIGEN}\instalacion"
   ; El arbol de la instalacion es de solo lectura: el programa nunca escribe en el.
   SetFileAttributes "$INSTDIR\alumnos.exe" READONLY
   SetFileAttributes "$INSTDIR\alumnos-datos.exe" READONLY
   SetFileAttributes "$INSTDIR\alumnos.ico" READONLY
   SetFileAttributes "$INSTDIR\LEEME.txt" READONLY
+  SetFileAttributes "$INSTDIR\LICENCIA.txt" READONLY
   !include "${NSH}\solo_lectura.nsh"
 
   CreateShortcut "$SMPROGRAMS\Antiguos alumnos.lnk" "$INSTDIR\alumnos.exe" "" \
@@ -73,10 +76,12 @@ Section "Uninstall"
   SetFileAttributes "$INSTDIR\alumnos-datos.exe" NORMAL
   SetFileAttributes "$INSTDIR\alumnos.ico" NORMAL
   SetFileAttributes "$INSTDIR\LEEME.txt" NORMAL
+  SetFileAttributes "$INSTDIR\LICENCIA.txt" NORMAL
   Delete "$INSTDIR\alumnos.exe"
   Delete "$INSTDIR\alumnos-datos.exe"
   Delete "$INSTDIR\alumnos.ico"
   Delete "$INSTDIR\LEEME.txt"
+  Delete "$INSTDIR\LICENCIA.txt"
   Delete "$INSTDIR\desinstalar.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${DESINSTALAR}"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# El paquete de Debian como lo recibe quien no ha visto las fuentes: se construye con CPack, se
-# comprueban su contenido, la entrada del menu, los datos de AppStream y las paginas de manual, se
-# ejecuta el programa que trae desde lejos del arbol de fuentes y, como root, se instala con
-# apt-get, se usa con un HOME nuevo y se quita, sin dejar nada.
+# El paquete de Debian como lo recibe quien no ha visto las fuentes: se construye con CPack (con
+# las banderas de endurecimiento de Debian), se comprueban su contenido, la licencia de cada
+# fichero de las fuentes (reuse lint), lo que dice lintian, la entrada del menu, los datos de
+# AppStream y las paginas de manual, se ejecuta el programa que trae desde lejos del arbol de
+# fuentes y, como root, se instala con apt-get, se usa con un HOME nuevo y se quita, sin dejar
+# nada.
 # Uso: tests/paquete/paquete.sh [DIRECTORIO_DE_COMPILACION]   (por omision build-paquete/)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -33,7 +35,8 @@ trap 'exit 130' INT TERM
 
 # ---- Construccion ----
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cmake -S "$raiz" -B "$compila" -G Ninja -DALUMNOS_PRUEBAS=OFF -DALUMNOS_BENCH=OFF >/dev/null
+cmake -S "$raiz" -B "$compila" -G Ninja -DALUMNOS_PRUEBAS=OFF -DALUMNOS_BENCH=OFF \
+    -DALUMNOS_PAQUETE=ON >/dev/null
 cmake --build "$compila" >/dev/null
 rm -f "$compila"/alumnos_*.deb
 (cd "$compila" && cpack -G DEB >/dev/null)
@@ -48,6 +51,8 @@ paso "construido $(basename "$deb")"
 
 # ---- Datos del paquete ----
 version="$("$compila/alumnos" --version | awk '{print $2}')"
+[ "$("$compila/alumnos-datos" --version)" = "alumnos-datos $version" ] ||
+    falla "alumnos-datos --version no dice la version de alumnos ($version)"
 [ "$(dpkg-deb -f "$deb" Package)" = alumnos ] || falla "el paquete no se llama alumnos"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
     falla "version del paquete $(dpkg-deb -f "$deb" Version), la del programa $version"
@@ -70,8 +75,10 @@ esperados=(usr/bin/alumnos usr/bin/alumnos-datos
     usr/share/alumnos/systm/alum.pcx usr/share/alumnos/systm/alumc.pcx
     usr/share/alumnos/fonts/vent_msg.fnt
     "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
-    usr/share/man/man1/alumnos.1 usr/share/man/man1/alumnos-datos.1
-    usr/share/doc/alumnos/README.md)
+    "usr/share/icons/hicolor/scalable/apps/$id.svg"
+    usr/share/man/man1/alumnos.1.gz usr/share/man/man1/alumnos-datos.1.gz
+    usr/share/doc/alumnos/README.md usr/share/doc/alumnos/changelog.gz
+    usr/share/doc/alumnos/copyright usr/share/lintian/overrides/alumnos)
 for lado in 16 32 48 64 128 256; do
     esperados+=("usr/share/icons/hicolor/${lado}x$lado/apps/$id.png")
     file "$lejos/raiz/usr/share/icons/hicolor/${lado}x$lado/apps/$id.png" |
@@ -81,6 +88,8 @@ done
 for f in "${esperados[@]}"; do
     [ -f "$lejos/raiz/$f" ] || falla "falta /$f en el paquete"
 done
+xmllint --noout "$lejos/raiz/usr/share/icons/hicolor/scalable/apps/$id.svg" ||
+    falla "el icono escalable no es un SVG que se lea"
 fuera="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' || true)"
 [ -z "$fuera" ] || falla "ficheros fuera de /usr: $fuera"
 # Nada del arbol de fuentes ni de la compilacion queda dentro de los programas.
@@ -90,22 +99,55 @@ for programa in alumnos alumnos-datos; do
     fi
 done
 
+# ---- Licencia y lintian ----
+# Cada fichero de las fuentes dice su autoria y su licencia.
+if ! (cd "$raiz" && reuse lint >"$lejos/reuse.txt" 2>&1); then
+    cat "$lejos/reuse.txt"
+    falla "reuse lint"
+fi
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$lejos/raiz/usr/share/doc/alumnos/copyright" || falla "copyright no es el de formato de Debian"
+grep -q '^License: GPL-3.0-or-later$' "$lejos/raiz/usr/share/doc/alumnos/copyright" ||
+    falla "copyright sin la GPL 3 o posterior"
+zcat "$lejos/raiz/usr/share/doc/alumnos/changelog.gz" | head -1 |
+    grep -qx "alumnos ($version) unstable; urgency=medium" ||
+    falla "changelog.gz no empieza por la version $version"
+# Ningun error ni aviso (los que no son fallos van en el fichero de excepciones del paquete, con
+# su porque), y los programas endurecidos: funciones comprobadas y enlace inmediato.
+lintian --display-info --pedantic --fail-on error,warning "$deb" >"$lejos/lintian.txt" 2>&1 ||
+    { cat "$lejos/lintian.txt"; falla "lintian"; }
+if grep -E '^[EW]: |hardening-' "$lejos/lintian.txt"; then
+    falla "lintian: errores, avisos o programas sin endurecer"
+fi
+
 # ---- Entrada del menu, AppStream y paginas de manual ----
 desktop-file-validate "$lejos/raiz/usr/share/applications/$id.desktop" ||
     falla "desktop-file-validate"
+# En ingles por omision, y en castellano.
+entrada="$lejos/raiz/usr/share/applications/$id.desktop"
+grep -qx "Name=Former Students Register" "$entrada" || falla "Name de la entrada"
+grep -qx "Name\[es\]=Antiguos alumnos" "$entrada" || falla "Name[es] de la entrada"
+for clave in GenericName 'GenericName\[es\]' Comment 'Comment\[es\]'; do
+    grep -q "^$clave=." "$entrada" || falla "la entrada del menu sin $clave"
+done
 grep -qx "Exec=alumnos" "$lejos/raiz/usr/share/applications/$id.desktop" || falla "Exec de la entrada"
 grep -qx "Icon=$id" "$lejos/raiz/usr/share/applications/$id.desktop" || falla "Icon de la entrada"
 appstreamcli validate --no-net --pedantic "$lejos/raiz/usr/share/metainfo/$id.metainfo.xml" \
     >"$lejos/appstream.txt" 2>&1 || { cat "$lejos/appstream.txt"; falla "appstreamcli validate"; }
-grep -q "<release version=\"$version\" date=\"[0-9-]*\"" \
-    "$lejos/raiz/usr/share/metainfo/$id.metainfo.xml" || falla "la version $version en AppStream"
+metainfo="$lejos/raiz/usr/share/metainfo/$id.metainfo.xml"
+for dato in "<release version=\"$version\" date=\"[0-9-]*\"" '<release version="1.0.0"' \
+    '<project_license>GPL-3.0-or-later</project_license>' \
+    '<metadata_license>FSFAP</metadata_license>' '<name xml:lang="es">Antiguos alumnos</name>' \
+    '<p xml:lang="es">' "<launchable type=\"desktop-id\">$id.desktop"; do
+    grep -q "$dato" "$metainfo" || falla "AppStream sin $dato"
+done
 for pagina in alumnos alumnos-datos; do
-    f="$lejos/raiz/usr/share/man/man1/$pagina.1"
+    f="$lejos/raiz/usr/share/man/man1/$pagina.1.gz"
     avisos="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$f" 2>&1 >/dev/null)"
     [ -z "$avisos" ] || falla "man --warnings $pagina.1: $avisos"
-    avisos="$(groff -ww -k -man -Tutf8 -z "$f" 2>&1)"
+    avisos="$(zcat "$f" | groff -ww -k -man -Tutf8 -z 2>&1)"
     [ -z "$avisos" ] || falla "groff -ww $pagina.1: $avisos"
-    grep -q "alumnos $version" "$f" || falla "$pagina.1 no dice la version $version"
+    zgrep -q "alumnos $version" "$f" || falla "$pagina.1 no dice la version $version"
 done
 
 # ---- El programa del paquete, sin instalar, desde lejos de las fuentes ----
@@ -216,8 +258,12 @@ prueba_menu() {
     fi
     DISPLAY=$pantalla xprop -id "$ventana" WM_CLASS | grep -q "\"$clase\"\$" ||
         falla "$que: la clase de la ventana no es la de StartupWMClass ($clase)"
-    DISPLAY=$pantalla xprop -id "$ventana" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
-        falla "$que: la ventana no tiene el icono del escudo"
+    # El escudo en todos los tamanos que hay.
+    DISPLAY=$pantalla xprop -len 1000000 -id "$ventana" _NET_WM_ICON >"$lejos/iconos.txt"
+    for lado in 16 32 48 64 128 256; do
+        grep -q "Icon ($lado x $lado)" "$lejos/iconos.txt" ||
+            falla "$que: la ventana no ofrece el icono del escudo de $lado x $lado"
+    done
     DISPLAY=$pantalla xwininfo -id "$ventana" | tr -d ' ' | grep -q '^Width:1280$' ||
         falla "$que: la ventana no es de 1280 de ancho en 1920x1080"
     DISPLAY=$pantalla xdotool windowfocus "$ventana"

@@ -20,7 +20,7 @@ c="$WINEPREFIX/drive_c"
 wine "$instalador" /S
 wineserver -w
 destino="$c/Program Files/Alumnos"
-for f in alumnos.exe alumnos-datos.exe alumnos.ico LEEME.txt desinstalar.exe \
+for f in alumnos.exe alumnos-datos.exe alumnos.ico LEEME.txt LICENCIA.txt desinstalar.exe \
     instalacion/systm/alum.pcx instalacion/fonts/vent_msg.fnt; do
     [ -f "$destino/$f" ] || fallo "no se instalo $f"
 done

@@ -18,10 +18,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ALUMNOS_VERSION
-#define ALUMNOS_VERSION "1.0"
-#endif
-
 namespace {
 
 // Texto para el terminal (UTF-8), con las letras acentuadas escritas como \u.
@@ -33,62 +29,65 @@ namespace {
     "                     (por omisi\u00f3n %APPDATA%\\alumnos; si no existe se crea con\n"        \
     "                     un datos\\ vac\u00edo)\n"
 #define AYUDA_IMPRESORA                                                                            \
-    "  --printer NOMBRE   impresora de la cola de impresi\u00f3n de Windows, por su nombre\n"      \
-    "                     (por omisi\u00f3n, la impresora predeterminada)\n"                       \
-    "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850), sin\n"        \
-    "                     dibujar las p\u00e1ginas\n"                                              \
+    "  --printer NOMBRE   impresora de la cola de impresi\u00f3n de Windows, por su\n"             \
+    "                     nombre (por omisi\u00f3n, la impresora predeterminada)\n"                \
+    "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850),\n"            \
+    "                     sin dibujar las p\u00e1ginas\n"                                          \
     "  --printer-pdf      no cambia nada en Windows: la cola dibuja las p\u00e1ginas\n"
 #define AYUDA_ARBOL "(systm\\, fonts\\)"
 #define AYUDA_AJUSTES "%APPDATA%\\alumnos\\alumnos.conf"
 #else
 #define AYUDA_ORDEN "ORDEN"
 #define AYUDA_DIR                                                                                  \
-    "  --dir DIR          directorio de trabajo, con datos/ y el fichero de impresi\u00f3n\n"      \
-    "                     (por omisi\u00f3n $XDG_DATA_HOME/alumnos o ~/.local/share/alumnos;\n"    \
-    "                     si no existe se crea con un datos/ vac\u00edo)\n"
+    "  --dir DIR          directorio de trabajo, con datos/ y el fichero de\n"                     \
+    "                     impresi\u00f3n (por omisi\u00f3n $XDG_DATA_HOME/alumnos o\n"             \
+    "                     ~/.local/share/alumnos; si no existe se crea con un\n"                   \
+    "                     datos/ vac\u00edo)\n"
 #define AYUDA_IMPRESORA                                                                            \
-    "  --printer ORDEN    orden de impresi\u00f3n que recibe lo impreso por su entrada "           \
-    "est\u00e1ndar\n"                                                                              \
-    "                     (por omisi\u00f3n lp, si est\u00e1 instalado)\n"                         \
-    "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850), sin pasar "   \
-    "a\n"                                                                                          \
-    "                     UTF-8\n"                                                                 \
-    "  --printer-pdf      manda a la orden de --printer p\u00e1ginas PDF (lp siempre las "         \
-    "recibe)\n"
+    "  --printer ORDEN    orden de impresi\u00f3n que recibe lo impreso por su entrada\n"          \
+    "                     est\u00e1ndar (por omisi\u00f3n lp, si est\u00e1 instalado)\n"           \
+    "  --printer-raw      manda a la impresora los bytes tal cual (p\u00e1gina 850), sin\n"        \
+    "                     pasar a UTF-8\n"                                                         \
+    "  --printer-pdf      manda a la orden de --printer p\u00e1ginas PDF (lp siempre las\n"        \
+    "                     recibe)\n"
 #define AYUDA_ARBOL "(systm/, fonts/)"
 #define AYUDA_AJUSTES "$XDG_CONFIG_HOME/alumnos/alumnos.conf"
 #endif
 
+// Cada linea cabe en un terminal de 80 columnas.
 const char* const AYUDA =
-    "Uso: alumnos [--dir DIR] [--headless --script FICHERO [--time \"AAAA-MM-DD HH:MM:SS\"]]\n"
-    "             [--scale N] [--printer " AYUDA_ORDEN "] [--printer-raw | --printer-pdf]\n"
+    "Uso: alumnos [--dir DIR] [--headless --script FICHERO\n"
+    "             [--time \"AAAA-MM-DD HH:MM:SS\"]] [--scale N]\n"
+    "             [--printer " AYUDA_ORDEN "] [--printer-raw | --printer-pdf]\n"
     "             [--papel A4|carta] [--etiquetas PLANTILLA] [--etiqueta-inicial N]\n"
     "             [--help] [--version] [/BLINK]\n"
     "\n"
     "Registro de antiguos alumnos de un colegio.\n"
-    "\n" AYUDA_DIR
-    "  --headless         sin ventana: la entrada sale de un guion y el reloj es virtual\n"
-    "  --script FICHERO   el guion de --headless (una orden por l\u00ednea: key, type, click,\n"
-    "                     rclick, move, wait, shot)\n"
-    "  --time T           hora de arranque del reloj virtual (por omisi\u00f3n 2000-01-01 "
-    "00:00:00)\n"
-    "  --scale N          ampliaci\u00f3n de la ventana (por omisi\u00f3n, la mayor que quepa\n"
-    "                     en la pantalla sin los paneles; una mayor se reduce a "
-    "esa)\n" AYUDA_IMPRESORA
+    "\n" AYUDA_DIR "  --headless         sin ventana: la entrada sale de un guion y el reloj es\n"
+    "                     virtual\n"
+    "  --script FICHERO   el guion de --headless (una orden por l\u00ednea: key, type,\n"
+    "                     click, rclick, move, wait, shot)\n"
+    "  --time T           hora de arranque del reloj virtual (por omisi\u00f3n\n"
+    "                     2000-01-01 00:00:00)\n"
+    "  --scale N          ampliaci\u00f3n de la ventana (por omisi\u00f3n, la mayor que\n"
+    "                     quepa en la pantalla sin los paneles; una mayor se reduce\n"
+    "                     a esa)\n" AYUDA_IMPRESORA
     "  --papel T          tama\u00f1o de las p\u00e1ginas PDF: A4 (por omisi\u00f3n) o carta\n"
-    "  --etiquetas P      plantilla de las hojas de etiquetas: 3x8 (por omisi\u00f3n), 3x7, 2x7,\n"
-    "                     2x8, continuo, o ocho n\u00fameros entre comillas (columnas filas\n"
-    "                     ancho alto izquierda arriba paso_horizontal paso_vertical, en mm)\n"
+    "  --etiquetas P      plantilla de las hojas de etiquetas: 3x8 (por omisi\u00f3n),\n"
+    "                     3x7, 2x7, 2x8, continuo, o ocho n\u00fameros entre comillas\n"
+    "                     (columnas filas ancho alto izquierda arriba\n"
+    "                     paso_horizontal paso_vertical, en mm)\n"
     "  --etiqueta-inicial N  primera etiqueta libre de una hoja empezada (desde 1)\n"
     "  --help             muestra esta ayuda\n"
     "  --version          muestra la versi\u00f3n\n"
     "  /BLINK             (del programa) sin parpadeo de los colores\n"
     "\n"
     "En la ventana, Alt+Intro pasa a pantalla completa y vuelve.\n"
-    "La variable ALUMNOS_INSTALACION da el \u00e1rbol de instalaci\u00f3n " AYUDA_ARBOL ", que se\n"
-    "usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n"
-    "El papel tambi\u00e9n se ajusta en " AYUDA_AJUSTES " ([papel] tamano,\n"
-    "[etiquetas] plantilla e inicial); las opciones mandan sobre el fichero.\n";
+    "La variable ALUMNOS_INSTALACION da el \u00e1rbol de instalaci\u00f3n " AYUDA_ARBOL ",\n"
+    "que se usa cuando un fichero no est\u00e1 en el directorio de trabajo.\n"
+    "El papel tambi\u00e9n se ajusta en " AYUDA_AJUSTES "\n"
+    "([papel] tamano, [etiquetas] plantilla e inicial); las opciones mandan sobre\n"
+    "el fichero.\n";
 
 // Con ventana (sin --headless) quien arranca desde el menu del escritorio no ve la salida de
 // errores: lo que impide arrancar sale tambien en una ventanita.

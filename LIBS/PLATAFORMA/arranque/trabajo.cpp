@@ -11,26 +11,6 @@ namespace {
 // El cerrojo vive lo que el proceso; el sistema lo suelta al acabar.
 Cerrojo cerrojo_datos;
 
-bool crea_directorios(const std::string& ruta) {
-    size_t i = 0;
-    while (i <= ruta.size()) {
-        size_t j = ruta.find('/', i);
-        if (j == std::string::npos) j = ruta.size();
-        std::string parcial = ruta.substr(0, j);
-        if (!parcial.empty() && !sis_es_directorio(parcial) && !sis_crea_directorio(parcial)) {
-            int e = errno;
-            // Otro proceso pudo crearlo a la vez; si no, la causa es la del intento (un fichero
-            // en medio de la ruta: que no es un directorio).
-            if (!sis_es_directorio(parcial)) {
-                errno = j < ruta.size() && e == EEXIST ? ENOTDIR : e;
-                return false;
-            }
-        }
-        i = j + 1;
-    }
-    return true;
-}
-
 // El estado de salida de la causa de un error del sistema, con su texto.
 int rechazo(int error, const std::string& que, std::string& mensaje) {
     mensaje = que + ": " + sis_texto_error(error);
@@ -52,16 +32,21 @@ int rechazo(int error, const std::string& que, std::string& mensaje) {
 } // namespace
 
 int prepara_trabajo(const std::string& dir, const std::string& instalacion, std::string& mensaje) {
-    // Uno que falta se crea con un datos/ vacio, y nada mas.
-    if (!sis_es_directorio(dir) && (!crea_directorios(dir) || !crea_directorios(dir + "/datos")))
-        return rechazo(errno, "no se puede crear el directorio de trabajo " + dir, mensaje);
+    // Uno que falta se crea con un datos/ vacio, y nada mas; si no se puede, no queda nada de el.
+    // Otra cosa en su sitio se dice asi, no como un camino que no lleva a un directorio.
+    if (!sis_es_directorio(dir)) {
+        if (sis_existe(dir) || sis_es_enlace(dir))
+            return rechazo(EEXIST, "no se puede crear el directorio de trabajo " + dir, mensaje);
+        if (!sis_crea_directorios(dir + "/datos"))
+            return rechazo(errno, "no se puede crear el directorio de trabajo " + dir, mensaje);
+    }
     if (!sis_cambia_directorio(dir))
         return rechazo(errno, "no se puede entrar en el directorio de trabajo " + dir, mensaje);
     dos_pon_directorios(dir, instalacion);
     // Un directorio de trabajo sin datos/ (en cualquier mezcla de mayusculas) recibe uno vacio:
     // sin el, el programa no podria crear ni su configuracion.
     std::string datos = dos_ruta("datos", true);
-    if (!sis_es_directorio(datos) && !crea_directorios(datos))
+    if (!sis_es_directorio(datos) && !sis_crea_directorio(datos))
         return rechazo(errno, "no se puede crear " + datos, mensaje);
 
     // Una sola copia del programa por directorio de datos, se llegue por donde se llegue. El

@@ -89,7 +89,7 @@ bool tecla(const std::string& nombre, int& codigo, int& scan, std::string& por_q
     long v;
     if (nombre.compare(0, 5, "scan:") == 0) {
         if (!entero(nombre.substr(5), 0, 255, v)) {
-            por_que = "codigo de scan fuera de 0..255";
+            por_que = "c\u00f3digo de scan fuera de 0..255";
             return false;
         }
         codigo = 0;
@@ -98,7 +98,7 @@ bool tecla(const std::string& nombre, int& codigo, int& scan, std::string& por_q
     }
     if (nombre.compare(0, 5, "code:") == 0) {
         if (!entero(nombre.substr(5), 0, 255, v)) {
-            por_que = "codigo fuera de 0..255";
+            por_que = "c\u00f3digo fuera de 0..255";
             return false;
         }
         codigo = int(v);
@@ -146,15 +146,16 @@ bool guion_analiza(const std::string& texto, const std::string& nombre, const st
             if (!tecla(args[0], o.a, o.b, por_que)) return falla(por_que);
             long veces = 1;
             if (args.size() == 2 && !entero(args[1], 1, 100000, veces))
-                return falla("numero de veces no valido \"" + args[1] + "\"");
+                return falla("n\u00famero de veces no v\u00e1lido \"" + args[1] + "\"");
             for (long k = 0; k < veces; k++)
                 ordenes.push_back(o);
         } else if (orden == "type") {
             std::string bytes;
             size_t mala = 0;
             if (!utf8_a_cp850(resto, bytes, &mala))
-                return falla("caracter fuera de la pagina de codigos 850 en la columna " +
-                             std::to_string(fin + 2 + mala));
+                return falla(
+                    "car\u00e1cter fuera de la p\u00e1gina de c\u00f3digos 850 en la columna " +
+                    std::to_string(fin + 2 + mala));
             for (unsigned char c : bytes) {
                 o.a = c;
                 o.b = 0;

@@ -67,7 +67,7 @@ void da_pasos(void) {
         case OrdenGuion::CAPTURA:
             if (!captura_pantalla(o.fichero)) {
                 sis_vacia_flujo(stdout);
-                fprintf(stderr, "alumnos: guion, linea %d: no se puede escribir %s\n", o.linea,
+                fprintf(stderr, "alumnos: guion, l\u00ednea %d: no se puede escribir %s\n", o.linea,
                         o.fichero.c_str());
                 exit(2);
             }

@@ -32,6 +32,9 @@
 
 #ifdef ALUMNOS_X11
 // Solo para saber que el servidor X se ha ido: SDL no deja poner el manejador de esa perdida.
+// Y para dar al escritorio el icono en todos sus tamanos, que SDL2 no sabe.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -491,6 +494,26 @@ void pon_icono(SDL_Window* w) {
     if (!s) return;
     SDL_SetWindowIcon(w, s);
     SDL_FreeSurface(s);
+#ifdef ALUMNOS_X11
+    // En X, el escritorio elige el tamano que le conviene entre todos los que hay.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    std::vector<unsigned long> datos; // _NET_WM_ICON: ancho, alto y ARGB, en longs de Xlib
+    for (int lado : ICONO_LADOS) {
+        if (!icono_del_escudo(pcx, lado, rgba)) return;
+        datos.push_back((unsigned long)lado);
+        datos.push_back((unsigned long)lado);
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            datos.push_back((unsigned long)rgba[i + 3] << 24 | (unsigned long)rgba[i] << 16 |
+                            (unsigned long)rgba[i + 1] << 8 | rgba[i + 2]);
+    }
+    Display* d = info.info.x11.display;
+    XChangeProperty(d, info.info.x11.window, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(datos.data()),
+                    int(datos.size()));
+    XFlush(d);
+#endif
 }
 
 bool controlador_invisible_no_pedido() {

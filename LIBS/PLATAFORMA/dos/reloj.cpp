@@ -61,7 +61,7 @@ namespace {
 bool abre_pantalla_del_dispositivo(void) {
     const char* motivo = nullptr;
     if (dispositivo_actual->abre_pantalla(&motivo) == 0) return true;
-    fprintf(stderr, "alumnos: no hay pantalla grafica%s%s\n", motivo ? ": " : "",
+    fprintf(stderr, "alumnos: no hay pantalla gr\u00e1fica%s%s\n", motivo ? ": " : "",
             motivo ? motivo : "");
     return false;
 }

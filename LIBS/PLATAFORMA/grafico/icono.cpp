@@ -3,6 +3,9 @@
 #include "icono.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -100,4 +103,53 @@ bool icono_del_escudo(const std::string& pcx, int lado, std::vector<uint8_t>& rg
             p[3] = uint8_t(redondea(255 * opaco, area));
         }
     return true;
+}
+
+std::string icono_svg_del_escudo(const std::string& pcx) {
+    std::vector<uint8_t> escudo;
+    if (!lee_escudo(pcx, escudo)) return "";
+    // Cada color del escudo, su camino; un tramo de una fila que sigue igual en la siguiente
+    // alarga su rectangulo.
+    std::string caminos[5];
+    std::map<std::pair<int, int>, std::pair<int, int>> abiertos, siguen; // (x, n) -> (color, y0)
+    auto cierra = [&](int x, int n, int color, int y0, int y1) {
+        char b[64];
+        snprintf(b, sizeof b, "M%d %dh%dv%dh-%dz", x, y0, n, y1 - y0, n);
+        caminos[color] += b;
+    };
+    for (int y = 0; y <= ALTO_ESCUDO; y++) {
+        siguen.clear();
+        for (int x = 0; y < ALTO_ESCUDO && x < ANCHO_ESCUDO;) {
+            int v = escudo[size_t(y) * ANCHO_ESCUDO + x], n = 1;
+            while (x + n < ANCHO_ESCUDO && escudo[size_t(y) * ANCHO_ESCUDO + x + n] == v)
+                n++;
+            if (v != TRANSPARENTE) {
+                int color = v % 16 < 4 ? v % 16 : 4;
+                auto a = abiertos.find({x, n});
+                if (a != abiertos.end() && a->second.first == color) {
+                    siguen[{x, n}] = a->second;
+                    abiertos.erase(a);
+                } else {
+                    siguen[{x, n}] = {color, y};
+                }
+            }
+            x += n;
+        }
+        for (const auto& a : abiertos)
+            cierra(a.first.first, a.first.second, a.second.first, a.second.second, y);
+        abiertos.swap(siguen);
+    }
+    char cabecera[256];
+    snprintf(cabecera, sizeof cabecera,
+             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+             "viewBox=\"%g 0 %d %d\" shape-rendering=\"crispEdges\">\n",
+             -(ALTO_ESCUDO - ANCHO_ESCUDO) / 2.0, ALTO_ESCUDO, ALTO_ESCUDO);
+    std::string svg = cabecera;
+    for (int c = 0; c < 5; c++) {
+        if (caminos[c].empty()) continue;
+        char color[32];
+        snprintf(color, sizeof color, "#%02x%02x%02x", COLORES[c][0], COLORES[c][1], COLORES[c][2]);
+        svg += std::string("<path fill=\"") + color + "\" d=\"" + caminos[c] + "\"/>\n";
+    }
+    return svg + "</svg>\n";
 }

@@ -15,3 +15,8 @@ constexpr const char* ICONO_NOMBRE = "org.example.alumnos";
 // partir de los bytes del PCX del escudo (240x279, valores 0 a 4 y 0xFF transparente). Cada
 // pixel es la media exacta de lo que cubre del escudo. false si el PCX no es el del escudo.
 bool icono_del_escudo(const std::string& pcx, int lado, std::vector<uint8_t>& rgba);
+
+// El escudo en vectores, para el icono escalable: un SVG cuadrado con el escudo centrado y cada
+// pixel del escudo un cuadrado de su color (los tramos iguales de filas seguidas, un rectangulo).
+// "" si el PCX no es el del escudo.
+std::string icono_svg_del_escudo(const std::string& pcx);

@@ -563,6 +563,25 @@ bool sis_crea_directorio(const std::string& ruta) {
     return mkdir(ruta.c_str(), 0700) == 0;
 }
 
+bool sis_crea_directorios(const std::string& ruta) {
+    std::vector<std::string> creadas;
+    for (size_t j = ruta.find('/', 1);; j = ruta.find('/', j + 1)) {
+        std::string parcial = ruta.substr(0, j);
+        if (!parcial.empty() && !sis_es_directorio(parcial)) {
+            if (sis_crea_directorio(parcial)) {
+                creadas.push_back(parcial);
+            } else if (int e = errno; !sis_es_directorio(parcial)) {
+                // (Otro proceso pudo crearla a la vez.) Lo creado hasta aqui se quita.
+                for (size_t i = creadas.size(); i-- > 0;)
+                    rmdir(creadas[i].c_str());
+                errno = j != std::string::npos && e == EEXIST ? ENOTDIR : e;
+                return false;
+            }
+        }
+        if (j == std::string::npos) return true;
+    }
+}
+
 bool sis_borra(const std::string& ruta) {
     return unlink(ruta.c_str()) == 0;
 }

@@ -152,6 +152,9 @@ bool sis_es_enlace(const std::string& ruta); // un enlace simbolico, aunque no l
 // Los nombres de un directorio (sin "." ni ".."), en el orden del sistema; false si no se lee.
 bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres);
 bool sis_crea_directorio(const std::string& ruta);
+// Crea la carpeta de la ruta y todas las que le faltan por encima. Si falla no deja ninguna de
+// las que creo, y errno dice la causa (ENOTDIR: hay otra cosa en medio del camino).
+bool sis_crea_directorios(const std::string& ruta);
 bool sis_borra(const std::string& ruta); // un fichero
 bool sis_renombra(const std::string& antigua, const std::string& nueva);
 std::string sis_ruta_real(const std::string& ruta); // absoluta, sin enlaces; "" si no existe

@@ -53,6 +53,9 @@ void pon_errno(DWORD e = GetLastError()) {
     case ERROR_DIR_NOT_EMPTY:
         errno = ENOTEMPTY;
         break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        errno = ENAMETOOLONG;
+        break;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
         errno = ENOMEM;
@@ -797,6 +800,64 @@ bool sis_crea_directorio(const std::string& ruta) {
     if (CreateDirectoryW(ancho(ruta).c_str(), nullptr)) return true;
     pon_errno();
     return false;
+}
+
+namespace {
+
+// Lo que de una ruta no se crea: la unidad (C:), el servidor y su carpeta compartida
+// (\\servidor\carpeta), o lo mismo tras el prefijo de las rutas largas (\\?\C:,
+// \\?\UNC\servidor\carpeta). Una ruta relativa no tiene (0).
+size_t largo_raiz(const std::string& r) {
+    auto separa = [&](size_t i) { return i < r.size() && es_separador(wchar_t(r[i])); };
+    auto fin_nombre = [&](size_t i) {
+        while (i < r.size() && !separa(i))
+            i++;
+        return i;
+    };
+    if (separa(0) && separa(1)) {
+        if (r.size() >= 4 && (r[2] == '?' || r[2] == '.') && separa(3)) {
+            if (r.size() >= 8 && _strnicmp(r.c_str() + 4, "UNC", 3) == 0 && separa(7))
+                return fin_nombre(fin_nombre(8) + 1);
+            return fin_nombre(4);
+        }
+        return fin_nombre(fin_nombre(2) + 1);
+    }
+    if (r.size() >= 2 && isalpha((unsigned char)r[0]) && r[1] == ':') return 2;
+    return 0;
+}
+
+} // namespace
+
+bool sis_crea_directorios(const std::string& ruta) {
+    std::vector<std::string> creadas;
+    size_t i = largo_raiz(ruta);
+    while (i < ruta.size()) {
+        while (i < ruta.size() && es_separador(wchar_t(ruta[i])))
+            i++;
+        size_t j = i;
+        while (j < ruta.size() && !es_separador(wchar_t(ruta[j])))
+            j++;
+        if (j == i) break; // separadores al final
+        std::string parcial = ruta.substr(0, j);
+        i = j;
+        if (sis_es_directorio(parcial)) continue;
+        if (CreateDirectoryW(ancho(parcial).c_str(), nullptr)) {
+            creadas.push_back(parcial);
+            continue;
+        }
+        DWORD e = GetLastError();
+        if (sis_es_directorio(parcial)) continue; // otro proceso la creo a la vez
+        // Lo creado hasta aqui se quita.
+        for (size_t k = creadas.size(); k-- > 0;)
+            RemoveDirectoryW(ancho(creadas[k]).c_str());
+        pon_errno(e);
+        bool queda = false;
+        for (size_t k = j; k < ruta.size(); k++)
+            queda = queda || !es_separador(wchar_t(ruta[k]));
+        if (errno == EEXIST && queda) errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 bool sis_borra(const std::string& ruta) {

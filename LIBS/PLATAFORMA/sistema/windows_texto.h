@@ -8,11 +8,21 @@
 #endif
 #include <windows.h>
 
+inline bool es_separador(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
 inline std::wstring ancho(const std::string& s) {
     if (s.empty()) return std::wstring();
     int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
     std::wstring w(size_t(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), &w[0], n);
+    // Windows no mira una ruta larga (\\?\...): las '/' que el programa le anade (dir + "/datos")
+    // pasan aqui a ser '\\'.
+    if (w.size() >= 4 && es_separador(w[0]) && es_separador(w[1]) && w[2] == L'?' &&
+        es_separador(w[3]))
+        for (wchar_t& c : w)
+            if (c == L'/') c = L'\\';
     return w;
 }
 

@@ -81,9 +81,9 @@ TEST(Guion, ErroresNombranLaLinea) {
         {"click 10\n", "g:1: uso: click X Y"},
         {"wait\n", "g:1: uso: wait"},
         {"wait -5\n", "g:1: uso: wait"},
-        {"key a 0\n", "g:1: numero de veces"},
-        {"key scan:300\n", "g:1: codigo de scan"},
-        {"type \xE2\x82\xAC\n", "g:1: caracter fuera de la pagina de codigos 850"},
+        {"key a 0\n", "g:1: n\u00famero de veces"},
+        {"key scan:300\n", "g:1: c\u00f3digo de scan"},
+        {"type \xE2\x82\xAC\n", "g:1: car\u00e1cter fuera de la p\u00e1gina de c\u00f3digos 850"},
         {"shot\n", "g:1: uso: shot"},
         {"key\n", "g:1: uso: key"},
     };

@@ -154,5 +154,6 @@ TEST(SinPantalla, InitgraphFallaYLoDice) {
     EXPECT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 1);
     EXPECT_EQ(lee_fichero(d / "salida.txt"), "sin grafico\n");
-    EXPECT_NE(lee_fichero(d / "errores.txt").find("no hay pantalla grafica"), std::string::npos);
+    EXPECT_NE(lee_fichero(d / "errores.txt").find("no hay pantalla gr\u00e1fica"),
+              std::string::npos);
 }

@@ -132,3 +132,50 @@ TEST(Icono, LoQueNoEsElEscudo) {
     EXPECT_FALSE(icono_del_escudo(bueno, 0, p));
     EXPECT_TRUE(icono_del_escudo(bueno, 32, p));
 }
+
+TEST(Icono, ElEscalableEsElDelGeneradorYCubreCadaPixelConSuColor) {
+    EXPECT_EQ(icono_svg_del_escudo(Escudo()), Fuente("escritorio/iconos/escudo.svg"))
+        << "rehagalo con la orden de herramientas/iconos";
+    // Un escudo de bandas, tramos y huecos transparentes: pintados los caminos del SVG, cada pixel
+    // tiene el color del suyo, pintado una sola vez, y los transparentes ninguno.
+    pcx::Lienzo l(240, 279, 0xFF);
+    for (int y = 0; y < 279; y++)
+        for (int x = 0; x < 240; x++) {
+            int v = (x / 7 + y / 5 + (x * y) % 3) % 7;
+            l.pon(x, y, v == 6 ? 0xFF : uint8_t(v == 5 ? 9 : v));
+        }
+    std::vector<uint8_t> b = pcx::codifica(l, nullptr);
+    std::string svg = icono_svg_del_escudo(std::string(b.begin(), b.end()));
+    ASSERT_NE(svg.find("viewBox=\"-19.5 0 279 279\""), std::string::npos) << svg.substr(0, 200);
+    const char* colores[] = {"#000000", "#aa0000", "#00aa00", "#7996ae", "#ff5555"};
+    std::vector<int> pintado(240 * 279, -1);
+    size_t p = 0;
+    while ((p = svg.find("<path fill=\"", p)) != std::string::npos) {
+        std::string color = svg.substr(p + 12, 7);
+        int c = 0;
+        while (c < 5 && color != colores[c])
+            c++;
+        ASSERT_LT(c, 5) << color;
+        size_t fin = svg.find("\"/>", p);
+        const char* d = svg.c_str() + svg.find(" d=\"", p) + 4;
+        int x, y, n, h, n2, usados;
+        while (d < svg.c_str() + fin &&
+               sscanf(d, "M%d %dh%dv%dh-%dz%n", &x, &y, &n, &h, &n2, &usados) == 5) {
+            ASSERT_EQ(n, n2);
+            for (int j = y; j < y + h; j++)
+                for (int i = x; i < x + n; i++) {
+                    ASSERT_TRUE(i >= 0 && i < 240 && j >= 0 && j < 279) << i << "," << j;
+                    EXPECT_EQ(-1, pintado[size_t(j) * 240 + i]) << i << "," << j;
+                    pintado[size_t(j) * 240 + i] = c;
+                }
+            d += usados;
+        }
+        p = fin;
+    }
+    for (int y = 0; y < 279; y++)
+        for (int x = 0; x < 240; x++) {
+            int v = l.toma(x, y);
+            EXPECT_EQ(v == 0xFF ? -1 : (v < 4 ? v : 4), pintado[size_t(y) * 240 + x])
+                << x << "," << y;
+        }
+}

@@ -121,3 +121,26 @@ TEST(DirectorioDeTrabajo, SoloLecturaOSinSitio) {
         Comprueba(d, envoltura, Caso{t.que, prep, "M/w", t.estado, m});
     }
 }
+
+TEST(DirectorioDeTrabajo, LoQueNoSePuedeCrearNoDejaNada) {
+    // Un nombre de mas de 255 bytes falla despues de crear las carpetas de encima: no queda
+    // ninguna.
+    const std::string largo(300, 'x');
+    struct {
+        const char* que;
+        std::string wd;
+        const char* primera; // la primera carpeta que faltaba
+    } tabla[] = {
+        {"el nombre largo al final", "n1/n2/" + largo, "n1"},
+        {"el nombre largo en medio", "m1/" + largo + "/m3", "m1"},
+    };
+    for (const auto& t : tabla) {
+        SCOPED_TRACE(t.que);
+        DirTemporal d;
+        Ejecucion x = Ejecuta(d, "", "", d / t.wd);
+        EXPECT_EQ(16, x.estado) << x.errores;
+        EXPECT_NE(std::string::npos, x.errores.find("no se puede crear el directorio de trabajo"))
+            << x.errores;
+        EXPECT_FALSE(escenario::existe(d / t.primera));
+    }
+}

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "ALUMMM_ETQ.h"
+#include "ALUM_GST_CAMPOS.h"
 
 namespace {
 

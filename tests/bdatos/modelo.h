@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bdatos_prueba.h"
 #include "temporal.h"
 
 #include "BDatos.h"

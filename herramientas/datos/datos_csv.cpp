@@ -30,7 +30,9 @@ std::vector<Campo> columnas_de_la_tabla() {
     static std::deque<std::string> nombres; // los de las notas, que viven lo que el programa
     std::vector<Campo> v;
     for (const CampoAlum& c : CAMPOS_ALUM) {
-        if (c.csv == nullptr) continue;
+        // Un campo sin sitio fijo en el registro (con lee y pon) trae su columna con su propia
+        // conversion: aqui solo los que se leen y escriben en su sitio.
+        if (c.csv == nullptr || c.lee || c.pon) continue;
         switch (c.clase) {
         case CAMPO_TEXTO:
             v.push_back({c.csv, TEXTO, c.desplazamiento, c.tamano, 0, 0});

@@ -98,9 +98,11 @@ const CampoAlum CAMPOS_ALUM[NUM_CAMPOS_ALUM] = {
 
 static_assert(sizeof CAMPOS_ALUM / sizeof CAMPOS_ALUM[0] == NUM_CAMPOS_ALUM, "una fila por campo");
 
-const CampoAlum* alum_campo_columna(int columna) {
+const CampoAlum* alum_campo_columna(int columna, int pagina) {
     for (const CampoAlum& c : CAMPOS_ALUM) {
-        if (columna < 4 ? c.lista.indice == columna : c.ficha.indice == columna) return &c;
+        if (columna < 4 ? pagina == 1 && c.lista.indice == columna
+                        : c.ficha.indice == columna && c.ficha.pagina == pagina)
+            return &c;
     }
     return nullptr;
 }

@@ -151,8 +151,9 @@ extern const CampoAlum CAMPOS_ALUM[NUM_CAMPOS_ALUM];
 
 // Columnas de la pantalla de fichas: 0..3 las de la lista, 4..17 las del detalle.
 const int COLUMNAS_ALUM = 18;
-// El campo de una columna de la pantalla de fichas, de una fila de la busqueda; nulo si no hay.
-const CampoAlum* alum_campo_columna(int columna);
+// El campo de una columna de la pantalla de fichas (las del detalle, de la pagina dada; la
+// lista solo esta en la primera), de una fila de la busqueda; nulo si no hay.
+const CampoAlum* alum_campo_columna(int columna, int pagina = 1);
 const CampoAlum* alum_campo_busca(int fila);
 
 // El valor de un campo con un formato de printf (el de su sitio o el impreso); posicion es el
@@ -165,7 +166,8 @@ void alum_texto_edicion(const CampoAlum& c, const AntiguosAlumnos& a, char* buf,
 // Guarda en el campo lo tecleado: un texto sin pasar nunca de su tamano, un numero convertido
 // como la ficha lo convierte (los enteros pequenos se quedan con sus bits bajos).
 void alum_toma(const CampoAlum& c, AntiguosAlumnos& a, const char* texto);
-// Los bytes de un campo de texto (o de la linea de las notas) dentro del registro.
+// Los bytes de un campo de texto (o de la linea de las notas) dentro del registro; solo de los
+// que tienen sitio fijo (sin lee ni pon).
 char* alum_texto(const CampoAlum& c, AntiguosAlumnos& a, int linea = 0);
 const char* alum_texto(const CampoAlum& c, const AntiguosAlumnos& a, int linea = 0);
 

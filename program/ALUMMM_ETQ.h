@@ -7,5 +7,4 @@
 void ImprimeEtiquetas(void);
 // Pide la ficha inicial y la final (contadas desde 1) con NRegistros como limite.
 void OptenPaginasIniFin(int* Inicio, int* Fin, int NRegistros);
-// Escribe las nueve lineas de la etiqueta de a.
-void ImprimeEtiquetaAlum(FILE* f, const AntiguosAlumnos& a);
+// Las nueve lineas de la etiqueta de un alumno (ImprimeEtiquetaAlum), en ALUM_GST_CAMPOS.h.

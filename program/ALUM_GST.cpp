@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "ALUMMM.h"
@@ -18,124 +17,54 @@ AntiguosAlumnos MAlum;
 static const char FICHERO_ALUM[] = "datos\\alum.dbf";
 static const char FICHERO_OBJETOS[] = "systm\\alum.img";
 
-// Rectangulos de los campos del detalle (4 a 17); los de la lista dependen de la fila.
-static const int CoordDetalle[14][4] = {
-    {69, 7, 146, 28},     {154, 42, 388, 63},   {154, 67, 388, 88},   {154, 112, 388, 133},
-    {94, 137, 221, 158},  {314, 137, 436, 158}, {524, 137, 596, 158}, {94, 162, 243, 183},
-    {257, 162, 386, 183}, {12, 209, 58, 220},   {67, 209, 113, 220},  {122, 209, 143, 220},
-    {152, 209, 248, 220}, {404, 165, 631, 221}};
-static const int XLista[4][2] = {{9, 106}, {109, 296}, {309, 493}, {507, 631}};
+// Paso de las lineas de las notas en la pantalla.
+static const int PASO_NOTAS = 14;
 
-static const char* const AyudaAlum[18] = {"Nombre del Antiguo alumno",
-                                          "1er y 2do Apellido del antiguo alumno",
-                                          "Direcci\xA2n, calle, n\xA7...",
-                                          "N\xA3mero de tel\x82"
-                                          "fono del antiguo Alumno",
-                                          "Codigo secuencial. ( DATO PARA EL BANCO )",
-                                          "Nombre del Antiguo alumno",
-                                          "1er y 2do Apellido del antiguo alumno",
-                                          "Direcci\xA2n, calle, n\xA7...",
-                                          "Localidad",
-                                          "Provincia",
-                                          "C\xA2"
-                                          "digo Postal",
-                                          "N\xA3mero de tel\x82"
-                                          "fono del antiguo Alumno",
-                                          "Fax o segundo tel\x82"
-                                          "fono del antiguo Alumno",
-                                          "Oficina           4 dig.",
-                                          "Sucursal          4 dig.",
-                                          "D\xA1gito control    2 dig.",
-                                          "N\xA3mero de cuenta 10 dig.",
-                                          "Breves notas sobre el antiguo alumno"};
-
-// Los campos de estilo propio se dibujan con la letra pequena a tamano 4.
-static bool EstiloPropio(int columna) {
-    return columna <= 2 || columna >= 13;
+// El campo de una columna de la pantalla; una columna fuera de 0..17 es la 0.
+static const CampoAlum& CampoColumna(int columna) {
+    const CampoAlum* c = alum_campo_columna(columna);
+    return c ? *c : *alum_campo_columna(0);
 }
 
+// Los campos de la lista van en las filas de abajo; los del detalle, en su sitio de la ficha.
 void ObtenCoordenadasAlum(char columna, char linea, int* X0, int* Y0, int* X1, int* Y1) {
-    int c = columna;
-    if (c < 0 || c > 17) c = 0;
+    int c = (columna < 0 || columna >= COLUMNAS_ALUM) ? 0 : columna;
+    const CampoAlum& campo = CampoColumna(c);
     if (c < 4) {
-        *X0 = XLista[c][0];
-        *X1 = XLista[c][1];
+        *X0 = campo.lista.x0;
+        *X1 = campo.lista.x1;
         *Y0 = 264 + 19 * linea;
         *Y1 = *Y0 + 17;
         return;
     }
-    *X0 = CoordDetalle[c - 4][0];
-    *Y0 = CoordDetalle[c - 4][1];
-    *X1 = CoordDetalle[c - 4][2];
-    *Y1 = CoordDetalle[c - 4][3];
-}
-
-// Texto de un campo 0..16 con su formato.
-static void FormateaCampoAlum(int columna, char* buf, size_t n) {
-    TextoCampo t;
-    switch (columna) {
-    case 0:
-    case 5:
-        snprintf(buf, n, columna == 0 ? "%15s" : "%29s", TextoSeguro(t, SAlum.Nombre));
-        break;
-    case 1:
-    case 6:
-        snprintf(buf, n, columna == 1 ? "%30s" : "%29s", TextoSeguro(t, SAlum.Apellidos));
-        break;
-    case 2:
-    case 7:
-        snprintf(buf, n, columna == 2 ? "%30s" : "%29s", TextoSeguro(t, SAlum.Direccion));
-        break;
-    case 3:
-    case 11:
-        snprintf(buf, n, "%15s", TextoSeguro(t, SAlum.Telefono1));
-        break;
-    case 4:
-        snprintf(buf, n, " %08ld", (long)BAlum.RegActual());
-        break;
-    case 8:
-        snprintf(buf, n, "%15s", TextoSeguro(t, SAlum.Localidad));
-        break;
-    case 9:
-        snprintf(buf, n, "%15s", TextoSeguro(t, SAlum.Provincia));
-        break;
-    case 10:
-        snprintf(buf, n, "%09lu", (unsigned long)SAlum.CodPostal);
-        break;
-    case 12:
-        snprintf(buf, n, "%15s", TextoSeguro(t, SAlum.Fax));
-        break;
-    case 13:
-        snprintf(buf, n, "   %04d", (int)SAlum.CC.Oficina);
-        break;
-    case 14:
-        snprintf(buf, n, "   %04d", (int)SAlum.CC.Sucursal);
-        break;
-    case 15:
-        snprintf(buf, n, " %02d", (int)SAlum.CC.DigControl);
-        break;
-    case 16:
-        snprintf(buf, n, "     %010.0f", SAlum.CC.NumCuenta);
-        break;
-    default:
-        buf[0] = 0;
-    }
+    *X0 = campo.ficha.r.x0;
+    *Y0 = campo.ficha.r.y0;
+    *X1 = campo.ficha.r.x1;
+    *Y1 = campo.ficha.r.y1;
 }
 
 void MuestraAlum(char columna, int linea, char como) {
     int X0, Y0, X1, Y1;
     ObtenCoordenadasAlum(columna, (char)linea, &X0, &Y0, &X1, &Y1);
-    bool propio = EstiloPropio(columna);
+    int c = (columna < 0 || columna >= COLUMNAS_ALUM) ? -1 : columna;
+    const CampoAlum* campo = c < 0 ? nullptr : alum_campo_columna(c);
+    // Los campos de estilo propio se dibujan con la letra pequena a tamano 4 (y lo que no es
+    // una columna, sin texto, tambien).
+    bool propio = campo ? (c < 4 ? campo->lista.pequena : campo->ficha.pequena) : true;
     if (propio) settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     char buf[80];
-    FormateaCampoAlum(columna, buf, sizeof buf);
+    buf[0] = 0;
+    if (campo)
+        alum_formatea(*campo, SAlum, BAlum.RegActual(),
+                      c < 4 ? campo->lista.formato : campo->ficha.formato, buf, sizeof buf);
     setfillstyle(SOLID_FILL, como ? Config.TxtBgI : Config.TxtBgN);
     bar(X0, Y0, X1, Y1);
     setcolor(como ? Config.TxtFgI : Config.TxtFgN);
-    if (columna == 17) {
-        for (int i = 0; i < 4; i++) {
+    if (campo && campo->clase == CAMPO_NOTAS) {
+        for (int i = 0; i < campo->lineas; i++) {
             TextoCampo t;
-            outtextxy(X0, Y0 + 14 * i, TextoSeguro(t, SAlum.Notas[i]));
+            outtextxy(X0, Y0 + PASO_NOTAS * i,
+                      TextoSeguroN(t, alum_texto(*campo, SAlum, i), campo->tamano));
         }
     } else {
         outtextxy(X0 + 2, Y0, buf);
@@ -145,11 +74,11 @@ void MuestraAlum(char columna, int linea, char como) {
 
 void MuestraAyudaAlum(char columna) {
     int c = columna;
-    if (c < 0 || c > 17) return;
+    if (c < 0 || c >= COLUMNAS_ALUM) return;
     setfillstyle(SOLID_FILL, 0);
     bar(7, 457, 498, 473);
     setcolor(63);
-    outtextxy(7, 457, AyudaAlum[c]);
+    outtextxy(7, 457, CampoColumna(c).ayuda);
 }
 
 void AlumNuevoRegistro(AntiguosAlumnos* NSAlum) {
@@ -185,129 +114,29 @@ void MuestraDatosVAlum(int linea) {
         MuestraAlum((char)c, linea, 0);
 }
 
-// Copia un texto editado a su campo sin pasar nunca del tamano del campo.
-static void CopiaCampo(char* campo, size_t n, const char* texto) {
-    size_t l = strnlen(texto, n - 1);
-    std::memcpy(campo, texto, l);
-    campo[l] = 0;
-}
-
 void EditItemAlum(char columna, int linea) {
     int c = columna;
-    if (c < 5 || c > 17) return;
+    if (c < 4 || c >= COLUMNAS_ALUM) return;
+    const CampoAlum& campo = CampoColumna(c);
+    if (campo.ficha.lmax == 0) return;
     int X0, Y0, X1, Y1;
     ObtenCoordenadasAlum(columna, (char)linea, &X0, &Y0, &X1, &Y1);
-    if (c >= 13) settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    if (c == 17) {
+    if (campo.ficha.pequena) settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    if (campo.clase == CAMPO_NOTAS) {
         // El editor solo termina las lineas por las que pasa y nunca lee fuera de una linea:
         // las demas quedan como estaban en el fichero.
-        EditComentario(&SAlum.Notas[0][0], 3, 37, Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1, 14);
+        EditComentario(alum_texto(campo, SAlum), campo.lineas - 1, campo.ficha.lmax, Config.TxtBgN,
+                       Config.TxtFgN, X0, Y0, X1, Y1, PASO_NOTAS);
         settextstyle(SMALL_FONT, HORIZ_DIR, 5);
         return;
     }
     char buf[80];
-    TextoCampo t;
-    int lmax = 15;
-    bool cero = false; // un numero que vale 0
-    switch (c) {
-    case 5:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Nombre));
-        break;
-    case 6:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Apellidos));
-        lmax = 28;
-        break;
-    case 7:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Direccion));
-        lmax = 28;
-        break;
-    case 8:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Localidad));
-        break;
-    case 9:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Provincia));
-        break;
-    case 10:
-        snprintf(buf, sizeof buf, "%lu", (unsigned long)SAlum.CodPostal);
-        lmax = 5;
-        cero = SAlum.CodPostal == 0;
-        break;
-    case 11:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Telefono1));
-        break;
-    case 12:
-        snprintf(buf, sizeof buf, "%s", TextoSeguro(t, SAlum.Fax));
-        break;
-    case 13:
-        snprintf(buf, sizeof buf, "%d", (int)SAlum.CC.Oficina);
-        lmax = 4;
-        cero = SAlum.CC.Oficina == 0;
-        break;
-    case 14:
-        snprintf(buf, sizeof buf, "%d", (int)SAlum.CC.Sucursal);
-        lmax = 4;
-        cero = SAlum.CC.Sucursal == 0;
-        break;
-    case 15:
-        snprintf(buf, sizeof buf, "%d", (int)SAlum.CC.DigControl);
-        lmax = 2;
-        cero = SAlum.CC.DigControl == 0;
-        break;
-    case 16:
-        snprintf(buf, sizeof buf, "%.0f", SAlum.CC.NumCuenta);
-        lmax = 10;
-        cero = SAlum.CC.NumCuenta == 0.0;
-        break;
-    }
-    // Lo tecleado sigue al final del texto: con un "0" delante, la ultima cifra no cabria.
-    if (cero) buf[0] = 0;
-    int r = InputCadenaG(buf, 0, lmax, Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1);
-    if ((r >> 8) == 0) {
-        switch (c) {
-        case 5:
-            CopiaCampo(SAlum.Nombre, sizeof SAlum.Nombre, buf);
-            break;
-        case 6:
-            CopiaCampo(SAlum.Apellidos, sizeof SAlum.Apellidos, buf);
-            break;
-        case 7:
-            CopiaCampo(SAlum.Direccion, sizeof SAlum.Direccion, buf);
-            break;
-        case 8:
-            CopiaCampo(SAlum.Localidad, sizeof SAlum.Localidad, buf);
-            break;
-        case 9:
-            CopiaCampo(SAlum.Provincia, sizeof SAlum.Provincia, buf);
-            break;
-        case 10:
-            SAlum.CodPostal = (uint32_t)ConvierteEntero(buf);
-            break;
-        case 11:
-            CopiaCampo(SAlum.Telefono1, sizeof SAlum.Telefono1, buf);
-            break;
-        case 12:
-            CopiaCampo(SAlum.Fax, sizeof SAlum.Fax, buf);
-            break;
-        case 13:
-            SAlum.CC.Oficina = (int16_t)(uint16_t)ConvierteEntero(buf);
-            break;
-        case 14:
-            SAlum.CC.Sucursal = (int16_t)(uint16_t)ConvierteEntero(buf);
-            break;
-        case 15:
-            SAlum.CC.DigControl = (int8_t)(uint8_t)ConvierteEntero(buf);
-            break;
-        case 16:
-            SAlum.CC.NumCuenta = ConvierteReal(buf);
-            break;
-        }
-    }
-    if (c >= 13) settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+    alum_texto_edicion(campo, SAlum, buf, sizeof buf);
+    int r = InputCadenaG(buf, 0, campo.ficha.lmax, Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1);
+    if ((r >> 8) == 0) alum_toma(campo, SAlum, buf);
+    if (campo.ficha.pequena) settextstyle(SMALL_FONT, HORIZ_DIR, 5);
     // La fila de la lista muestra los mismos datos que el detalle.
-    if (c == 5) MuestraAlum(0, linea, 0);
-    if (c == 6) MuestraAlum(1, linea, 0);
-    if (c == 7) MuestraAlum(2, linea, 0);
-    if (c == 11) MuestraAlum(3, linea, 0);
+    if (campo.lista.indice >= 0) MuestraAlum((char)campo.lista.indice, linea, 0);
 }
 
 // Lee el registro actual a SAlum y dibuja su detalle.
@@ -500,68 +329,4 @@ void GstAlumnos(void) {
         }
     }
     BAlum.CerrarReg();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Ayudas.
-
-const char* TextoSeguroN(TextoCampo& t, const char* campo, size_t n) {
-    size_t l = strnlen(campo, n < sizeof t.t ? n : sizeof t.t - 1);
-    std::memcpy(t.t, campo, l);
-    t.t[l] = 0;
-    return t.t;
-}
-
-static bool EsBlanco(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-static bool EsCifra(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int32_t ConvierteEntero(const char* texto) {
-    const char* p = texto;
-    while (EsBlanco(*p))
-        p++;
-    bool negativo = false;
-    if (*p == '+' || *p == '-') negativo = *p++ == '-';
-    uint32_t v = 0;
-    while (EsCifra(*p))
-        v = v * 10u + (uint32_t)(*p++ - '0');
-    if (negativo) v = 0u - v;
-    return (int32_t)v;
-}
-
-double ConvierteReal(const char* texto) {
-    // Solo se toma lo que tiene forma de numero decimal: cifras, punto y exponente.
-    const char* p = texto;
-    while (EsBlanco(*p))
-        p++;
-    char num[96];
-    size_t n = 0;
-    auto pon = [&](char c) {
-        if (n < sizeof num - 1) num[n++] = c;
-    };
-    if (*p == '+' || *p == '-') pon(*p++);
-    bool cifras = false;
-    while (EsCifra(*p))
-        pon(*p++), cifras = true;
-    if (*p == '.') {
-        pon(*p++);
-        while (EsCifra(*p))
-            pon(*p++), cifras = true;
-    }
-    if (!cifras) return 0.0;
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') q++;
-        if (EsCifra(*q)) {
-            while (p < q)
-                pon(*p++);
-            while (EsCifra(*p))
-                pon(*p++);
-        }
-    }
-    num[n] = 0;
-    return strtod(num, nullptr);
 }

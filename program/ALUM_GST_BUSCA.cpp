@@ -11,26 +11,10 @@
 
 static const char FICHERO_OBJETOS[] = "systm\\alum.img";
 
-static const int CoordMatch[4][4] = {
-    {266, 201, 464, 219}, {266, 226, 464, 244}, {266, 251, 464, 274}, {266, 281, 464, 304}};
-static const int LmaxMatch[4] = {15, 25, 25, 15};
-
-// Campo del patron de cada fila y su tamano.
-static char* CampoMatch(AntiguosAlumnos* A, int Row, size_t* n) {
-    switch (Row) {
-    case 0:
-        *n = sizeof A->Nombre;
-        return A->Nombre;
-    case 1:
-        *n = sizeof A->Apellidos;
-        return A->Apellidos;
-    case 2:
-        *n = sizeof A->Direccion;
-        return A->Direccion;
-    default:
-        *n = sizeof A->Telefono1;
-        return A->Telefono1;
-    }
+// El campo del patron de cada fila (una fila fuera de 0..3 es la 3, el telefono).
+static const CampoAlum& CampoMatch(int Row) {
+    const CampoAlum* c = alum_campo_busca(Row < 0 || Row > 3 ? 3 : Row);
+    return *c;
 }
 
 static char Mayuscula(char c) {
@@ -39,13 +23,13 @@ static char Mayuscula(char c) {
 
 int Match_Alum(AntiguosAlumnos* A, AntiguosAlumnos* B) {
     for (int Row = 0; Row < 4; Row++) {
-        size_t nb, na;
-        const char* patron = CampoMatch(B, Row, &nb);
-        size_t lp = strnlen(patron, nb);
+        const CampoAlum& c = CampoMatch(Row);
+        const char* patron = alum_texto(c, *B);
+        size_t lp = strnlen(patron, c.tamano);
         if (lp == 0) continue;
         // Solo cuenta el primer campo del patron que no este vacio.
-        const char* campo = CampoMatch(A, Row, &na);
-        if (strnlen(campo, na) < lp) return 0;
+        const char* campo = alum_texto(c, *A);
+        if (strnlen(campo, c.tamano) < lp) return 0;
         for (size_t i = 0; i < lp; i++)
             if (Mayuscula(campo[i]) != Mayuscula(patron[i])) return 0;
         return 1;
@@ -54,32 +38,19 @@ int Match_Alum(AntiguosAlumnos* A, AntiguosAlumnos* B) {
 }
 
 void ObtenCoordenadasMatchAlum(char Row, int* X0, int* Y0, int* X1, int* Y1) {
-    int r = (Row < 0 || Row > 3) ? 0 : Row;
-    *X0 = CoordMatch[r][0];
-    *Y0 = CoordMatch[r][1];
-    *X1 = CoordMatch[r][2];
-    *Y1 = CoordMatch[r][3];
+    const Rectangulo& r = CampoMatch((Row < 0 || Row > 3) ? 0 : Row).busca.r;
+    *X0 = r.x0;
+    *Y0 = r.y0;
+    *X1 = r.x1;
+    *Y1 = r.y1;
 }
 
-void MatchDrawAlum(char Row, AntiguosAlumnos MAlum, char como) {
+void MatchDrawAlum(char Row, AntiguosAlumnos patron, char como) {
     int X0, Y0, X1, Y1;
     ObtenCoordenadasMatchAlum(Row, &X0, &Y0, &X1, &Y1);
+    const CampoAlum& c = CampoMatch(Row);
     char buf[80];
-    TextoCampo t;
-    switch (Row) {
-    case 0:
-        snprintf(buf, sizeof buf, "%15s", TextoSeguro(t, MAlum.Nombre));
-        break;
-    case 1:
-        snprintf(buf, sizeof buf, "%.25s", TextoSeguro(t, MAlum.Apellidos));
-        break;
-    case 2:
-        snprintf(buf, sizeof buf, "%.25s", TextoSeguro(t, MAlum.Direccion));
-        break;
-    default:
-        snprintf(buf, sizeof buf, "%.15s", TextoSeguro(t, MAlum.Telefono1));
-        break;
-    }
+    alum_formatea(c, patron, 0, c.busca.formato, buf, sizeof buf);
     setfillstyle(SOLID_FILL, como ? Config.TxtBgI : Config.TxtBgN);
     bar(X0, Y0, X1, Y1);
     setcolor(como ? Config.TxtFgI : Config.TxtFgN);
@@ -90,18 +61,14 @@ void EditMatchAlum(char Row, AntiguosAlumnos* MAlum) {
     int r = (Row < 0 || Row > 3) ? 0 : Row;
     int X0, Y0, X1, Y1;
     ObtenCoordenadasMatchAlum((char)r, &X0, &Y0, &X1, &Y1);
-    size_t n;
-    char* campo = CampoMatch(MAlum, r, &n);
+    const CampoAlum& c = CampoMatch(r);
     char buf[80];
-    TextoCampo t;
-    snprintf(buf, sizeof buf, "%s", TextoSeguroN(t, campo, n));
-    int res = InputCadenaG(buf, 0, LmaxMatch[r], Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1);
+    alum_texto_edicion(c, *MAlum, buf, sizeof buf);
+    int res = InputCadenaG(buf, 0, c.busca.lmax, Config.TxtBgN, Config.TxtFgN, X0, Y0, X1, Y1);
     if ((res >> 8) != 0) return;
     // Solo un campo del patron tiene texto a la vez.
     AlumNuevoRegistro(MAlum);
-    size_t l = strnlen(buf, n - 1);
-    std::memcpy(campo, buf, l);
-    campo[l] = 0;
+    alum_toma(c, *MAlum, buf);
 }
 
 int ObtenMatchAlum(AntiguosAlumnos* MAlum) {

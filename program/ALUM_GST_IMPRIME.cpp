@@ -46,6 +46,15 @@ void ImprimeCabeceraAlum(char como, FILE* file_out) {
     fputs("------------------------------------------------------------------------\n\r", file_out);
 }
 
+// Un numero del registro en curso como lo escriben los listados (un double enorme de un fichero
+// danado da trescientas cifras: caben).
+static std::string Impreso(int campo, long posicion = 0) {
+    char b[512];
+    const CampoAlum& c = CAMPOS_ALUM[campo];
+    alum_formatea(c, SAlum, posicion, c.impreso, b, sizeof b);
+    return b;
+}
+
 // Linea de un registro en la lista de nombres o en la de cuentas.
 static void ImprimeLineaAlum(char como, FILE* f) {
     TextoCampo a, b;
@@ -58,8 +67,9 @@ static void ImprimeLineaAlum(char como, FILE* f) {
         fprintf(f, "%-30s  %-28s  %-15s\n\r", nombre.c_str(), TextoSeguro(c, SAlum.Direccion),
                 TextoSeguro(d, SAlum.Telefono1));
     } else if (como == 3) {
-        fprintf(f, "    %04d  %04d  %02d  %010.0f", (int)SAlum.CC.Sucursal, (int)SAlum.CC.Oficina,
-                (int)SAlum.CC.DigControl, SAlum.CC.NumCuenta);
+        fprintf(f, "    %s  %s  %s  %s", Impreso(CAMPO_SUCURSAL).c_str(),
+                Impreso(CAMPO_OFICINA).c_str(), Impreso(CAMPO_DIGCONTROL).c_str(),
+                Impreso(CAMPO_NUMCUENTA).c_str());
         fprintf(f, "   %-15s, %s\n", TextoSeguro(a, SAlum.Nombre), TextoSeguro(b, SAlum.Apellidos));
     }
 }
@@ -113,7 +123,7 @@ void ImprimeFichaAAlum(void) {
         "\xB3                                                                        \xB3\n";
     TextoCampo a, b;
     fprintf(f, "\xDA%s\xBF\n", h16.c_str());
-    fprintf(f, "\xB3 Ficha:   %05ld \xB3\n", (long)BAlum.RegActual());
+    fprintf(f, "\xB3 Ficha:   %s \xB3\n", Impreso(CAMPO_FICHA, BAlum.RegActual()).c_str());
     fprintf(f, "\xB3----------------\xC0%s\xBF\n", h55.c_str());
     fputs(blanca, f);
     fprintf(f, "\xB3 Nombre: %-30s, %-15s                \xB3\n", TextoSeguro(a, SAlum.Apellidos),
@@ -121,17 +131,17 @@ void ImprimeFichaAAlum(void) {
     fputs(blanca, f);
     fprintf(f, "\xB3 Direcci\xA2n:     %-30s                          \xB3\n",
             TextoSeguro(a, SAlum.Direccion));
-    fprintf(f, "\xB3 Localidad: %-15s Provincia: %-15s  Cod.Post: %05lu \xB3\n",
+    fprintf(f, "\xB3 Localidad: %-15s Provincia: %-15s  Cod.Post: %s \xB3\n",
             TextoSeguro(a, SAlum.Localidad), TextoSeguro(b, SAlum.Provincia),
-            (unsigned long)SAlum.CodPostal);
+            Impreso(CAMPO_CODPOSTAL).c_str());
     fputs(blanca, f);
     fprintf(f, "\xB3 Telefono:  %-15s  %-15s                            \xB3\n",
             TextoSeguro(a, SAlum.Telefono1), TextoSeguro(b, SAlum.Fax));
     fputs(blanca, f);
     fputs("\xB3 CC: Sucursal Oficina D.C. Num Cuenta                                   \xB3\n", f);
-    fprintf(f, "\xB3         %04d    %04d   %02d %010.0f                                   \xB3\n",
-            (int)SAlum.CC.Sucursal, (int)SAlum.CC.Oficina, (int)SAlum.CC.DigControl,
-            SAlum.CC.NumCuenta);
+    fprintf(f, "\xB3         %s    %s   %s %s                                   \xB3\n",
+            Impreso(CAMPO_SUCURSAL).c_str(), Impreso(CAMPO_OFICINA).c_str(),
+            Impreso(CAMPO_DIGCONTROL).c_str(), Impreso(CAMPO_NUMCUENTA).c_str());
     fputs(blanca, f);
     fprintf(f, "\xC0%s\xD9\n", h72.c_str());
     fputs("\n", f);

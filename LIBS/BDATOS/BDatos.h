@@ -2,8 +2,8 @@
 // una entrada de indice de 5 bytes seguida de los bytes del registro. Insertar, borrar y ordenar
 // solo reescriben entradas de indice; los bytes de los registros no se mueven salvo al compactar.
 //
-// Solo usa la biblioteca estandar, POSIX y los servicios de ficheros del DOS de la plataforma,
-// de modo que la herramienta de datos lo enlaza sin SDL2 ni libpng.
+// Solo usa la biblioteca estandar y los servicios de ficheros del DOS y del sistema de la
+// plataforma, de modo que la herramienta de datos lo enlaza sin SDL2 ni libpng.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -68,13 +68,7 @@ class BDatos {
     char lError;         // codigo del ultimo error; no se borra en las operaciones buenas
     char cError[80];     // su texto, terminado en NUL
     YourHeader MyHeader; // lo copia AbrirReg en la cabecera antes de abrir
-    FILE* handle_BDatos; // el fichero abierto
-    Header BDatosHeader; // copia en memoria de la cabecera; se escribe siempre entera
-    long NRegActual;     // ultima posicion leida, escrita o insertada
-    char filename[80];   // nombre del fichero; ninguna operacion lo usa
-    char rError;         // 1 = sin fichero abierto, 0 = abierto
-    char* A;             // registro pivote, solo mientras ordena
-    char* B;             // registro explorado, solo mientras ordena
+    char filename[80];   // nombre del fichero; ninguna operacion lo usa (lo muestra un error)
     int eSistema;        // causa del ultimo error en el sistema (errno); 0 si no la hubo
     char cCausa[80];     // su texto en castellano (pagina 850); vacio si no la hubo
 
@@ -98,6 +92,17 @@ class BDatos {
     int SortRegi(FuncionComparaReg fcmp, long izquierda, long derecha);
 
   private:
+    FILE* handle_BDatos; // el fichero abierto
+    Header BDatosHeader; // copia en memoria de la cabecera; se escribe siempre entera
+    long NRegActual;     // ultima posicion leida, escrita o insertada
+    char rError;         // 1 = sin fichero abierto, 0 = abierto
+    char* A;             // registro pivote, solo mientras ordena
+    char* B;             // registro explorado, solo mientras ordena
+
     int Falla(int code);
     void Empieza();
+
+    // La costura de las pruebas del motor (tests/comun/bdatos_prueba.h): mira y pone el estado
+    // de dentro que ninguna operacion deja ver.
+    friend struct BDatosPrueba;
 };

@@ -19,7 +19,8 @@
 namespace {
 
 struct Orden {
-    BDatos* bd;
+    long* actual; // la posicion actual del objeto
+    char *A, *B;  // sus registros pivote y explorado
     FuncionComparaReg fcmp;
     int fd;
     int64_t S, N, longitud;
@@ -45,7 +46,7 @@ bool escribe_entrada(Orden& o, int64_t k, const BTree& e) {
 // Lo mismo que LeeReg: tambien deja la posicion como actual.
 bool lee(Orden& o, long pos, char* destino) {
     if (pos < 0 || pos >= o.N) return false;
-    o.bd->NRegActual = pos;
+    *o.actual = pos;
     BTree e;
     if (!lee_entrada(o, pos, e) || e.code != BD_ENTRADA_VIVA || e.pos < 0) return false;
     int64_t d = bd_desp_registro(o.S, e.pos);
@@ -64,8 +65,8 @@ bool intercambia(Orden& o, long i, long j) {
 // Ordena izquierda .. derecha; false en la primera lectura que falla (se abandona todo).
 // Al volver bien, NRegActual es la ultima posicion que leeria el orden original.
 bool ordena(Orden& o, long izquierda, long derecha) {
-    char* A = o.bd->A;
-    char* B = o.bd->B;
+    char* A = o.A;
+    char* B = o.B;
     bool fijado = false;
     long ultimo = 0;
     for (;;) {
@@ -88,7 +89,7 @@ bool ordena(Orden& o, long izquierda, long derecha) {
                 j--;
             }
         } while (i <= j);
-        long propio = o.bd->NRegActual;
+        long propio = *o.actual;
         bool hay_izq = izquierda < j, hay_der = i < derecha;
         if (hay_izq && hay_der) {
             if (j - izquierda < derecha - i) {
@@ -98,7 +99,7 @@ bool ordena(Orden& o, long izquierda, long derecha) {
             } else {
                 if (!ordena(o, i, derecha)) return false;
                 if (!fijado) {
-                    ultimo = o.bd->NRegActual;
+                    ultimo = *o.actual;
                     fijado = true;
                 }
                 derecha = j;
@@ -112,7 +113,7 @@ bool ordena(Orden& o, long izquierda, long derecha) {
             break;
         }
     }
-    o.bd->NRegActual = ultimo;
+    *o.actual = ultimo;
     return true;
 }
 
@@ -157,7 +158,9 @@ int BDatos::SortRegi(FuncionComparaReg fcmp, long izquierda, long derecha) {
     }
 
     Orden o;
-    o.bd = this;
+    o.actual = &NRegActual;
+    o.A = A;
+    o.B = B;
     o.fcmp = fcmp;
     o.fd = fileno(handle_BDatos);
     o.S = (uint16_t)BDatosHeader.SizeReg;

@@ -7,9 +7,9 @@
 #include "impresion.h"
 #include <cstdlib>
 
-// "far" y "huge" no significan nada aqui: los punteros lejanos son punteros normales.
+// Para el codigo del DOS (program/ y KALUMA_BOT), que escribe sus punteros lejanos como el DOS:
+// "far" no significa nada aqui, son punteros normales. Los cuartos de la capa no lo usan.
 #define far
-#define huge
 #define farmalloc(n) malloc(n)
 #define farfree(p) free(p)
 

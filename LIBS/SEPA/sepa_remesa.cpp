@@ -6,7 +6,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "ALUM_GST.h"
+#include "ALUM_GST_CAMPOS.h"
 #include "BDatos.h"
 #include "dos_cp850.h"
 #include "sepa_bloque.h"

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
+#include "ALUM_GST_CAMPOS.h"
 #include "dos_cp850.h"
 #include "sepa_bloque.h"
 
@@ -23,34 +25,56 @@ struct Campo {
     int64_t min, max; // de los enteros: el rango de su tipo
 };
 
-const Campo CAMPOS[] = {
-    {"CodigoR", ENTERO32, offsetof(AntiguosAlumnos, CodigoR), 0, INT32_MIN, INT32_MAX},
-    {"Nombre", TEXTO, offsetof(AntiguosAlumnos, Nombre), 16, 0, 0},
-    {"Apellidos", TEXTO, offsetof(AntiguosAlumnos, Apellidos), 31, 0, 0},
-    {"Direccion", TEXTO, offsetof(AntiguosAlumnos, Direccion), 29, 0, 0},
-    {"Localidad", TEXTO, offsetof(AntiguosAlumnos, Localidad), 16, 0, 0},
-    {"Provincia", TEXTO, offsetof(AntiguosAlumnos, Provincia), 16, 0, 0},
-    // La ficha lo convierte como un entero con signo y guarda su patron de bits: valen los dos.
-    {"CodPostal", NATURAL32, offsetof(AntiguosAlumnos, CodPostal), 0, INT32_MIN, UINT32_MAX},
-    {"Telefono1", TEXTO, offsetof(AntiguosAlumnos, Telefono1), 16, 0, 0},
-    {"Fax", TEXTO, offsetof(AntiguosAlumnos, Fax), 16, 0, 0},
-    {"Oficina", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Oficina), 0,
-     INT16_MIN, INT16_MAX},
-    {"Sucursal", ENTERO16, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, Sucursal), 0,
-     INT16_MIN, INT16_MAX},
-    {"DigControl", ENTERO8, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, DigControl), 0,
-     INT8_MIN, INT8_MAX},
-    {"NumCuenta", DOBLE, offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, NumCuenta), 0, 0,
-     0},
-    {"Notas1", TEXTO, offsetof(AntiguosAlumnos, Notas) + 0 * 38, 38, 0, 0},
-    {"Notas2", TEXTO, offsetof(AntiguosAlumnos, Notas) + 1 * 38, 38, 0, 0},
-    {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 0, 0},
-    {"Notas4", TEXTO, offsetof(AntiguosAlumnos, Notas) + 3 * 38, 38, 0, 0},
-    // Del bloque de datos ampliados de la ficha, por su nombre (sepa_bloque.h).
-    {"Mandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
-    {"FechaMandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
-};
-const size_t NCAMPOS = sizeof CAMPOS / sizeof CAMPOS[0];
+// Las columnas salen de la tabla de campos del registro, en su orden; las notas, una columna
+// por linea (Notas1..Notas4).
+std::vector<Campo> columnas_de_la_tabla() {
+    static std::deque<std::string> nombres; // los de las notas, que viven lo que el programa
+    std::vector<Campo> v;
+    for (const CampoAlum& c : CAMPOS_ALUM) {
+        // Un campo sin sitio fijo en el registro (con lee y pon) trae su columna con su propia
+        // conversion: aqui solo los que se leen y escriben en su sitio.
+        if (c.csv == nullptr || c.lee || c.pon) continue;
+        switch (c.clase) {
+        case CAMPO_TEXTO:
+            v.push_back({c.csv, TEXTO, c.desplazamiento, c.tamano, 0, 0});
+            break;
+        case CAMPO_NOTAS: {
+            for (int i = 0; i < c.lineas; i++) {
+                nombres.push_back(std::string(c.csv) + std::to_string(i + 1));
+                v.push_back({nombres.back().c_str(), TEXTO, c.desplazamiento + (size_t)i * c.tamano,
+                             c.tamano, 0, 0});
+            }
+            break;
+        }
+        case CAMPO_ENTERO32:
+            v.push_back({c.csv, ENTERO32, c.desplazamiento, 0, INT32_MIN, INT32_MAX});
+            break;
+        case CAMPO_NATURAL32:
+            // La ficha lo convierte como un entero con signo y guarda su patron de bits: valen
+            // los dos.
+            v.push_back({c.csv, NATURAL32, c.desplazamiento, 0, INT32_MIN, UINT32_MAX});
+            break;
+        case CAMPO_ENTERO16:
+            v.push_back({c.csv, ENTERO16, c.desplazamiento, 0, INT16_MIN, INT16_MAX});
+            break;
+        case CAMPO_ENTERO8:
+            v.push_back({c.csv, ENTERO8, c.desplazamiento, 0, INT8_MIN, INT8_MAX});
+            break;
+        case CAMPO_DOBLE:
+            v.push_back({c.csv, DOBLE, c.desplazamiento, 0, 0, 0});
+            break;
+        case CAMPO_POSICION:
+            break;
+        }
+    }
+    // Del bloque de datos ampliados de la ficha, por su nombre (sepa_bloque.h), tras las notas.
+    v.push_back({"Mandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0});
+    v.push_back({"FechaMandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA,
+                 0, 0});
+    return v;
+}
+const std::vector<Campo> CAMPOS = columnas_de_la_tabla();
+const size_t NCAMPOS = CAMPOS.size();
 
 // El texto de un arreglo hasta su NUL, sin pasar nunca del arreglo.
 std::string texto_de(const unsigned char* p, size_t tamano) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ALUM_GST.h"
+#include "ALUM_GST_CAMPOS.h"
 #include "datos_sepa.h"
 #include "papel.h"
 #include "sepa_ajustes.h"

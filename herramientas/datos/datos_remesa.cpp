@@ -2,7 +2,7 @@
 // directorio (guarda los mandatos nuevos en las fichas).
 #include <cstdio>
 
-#include "ALUM_GST.h"
+#include "ALUM_GST_CAMPOS.h"
 #include "BDatos.h"
 #include "datos_sepa.h"
 #include "dos_cp850.h"

@@ -49,11 +49,11 @@ struct Abierto {
 TEST(BDatos, CreaUnFicheroConLaCabeceraDeFabrica) {
     DirPrueba dir;
     BDatos bd;
-    EXPECT_EQ(bd.rError, 1);
+    EXPECT_FALSE(BDatosPrueba::abierto(bd));
     EXPECT_EQ(bd.lError, 0);
     EXPECT_STREQ(bd.cError, "");
     ASSERT_EQ(bd.AbrirReg("DATOS\\Nuevo.DBF", 1337), 0);
-    EXPECT_EQ(bd.rError, 0);
+    EXPECT_TRUE(BDatosPrueba::abierto(bd));
     EXPECT_EQ(bd.Registros(), 0);
     EXPECT_EQ(bd.NRegTotal(), 0);
     EXPECT_EQ(bd.RegActual(), 0);
@@ -64,7 +64,7 @@ TEST(BDatos, CreaUnFicheroConLaCabeceraDeFabrica) {
     EXPECT_EQ(lee_fichero(dir / "datos/Nuevo.DBF"), esperado);
     bd.CerrarReg();
     bd.CerrarReg(); // dos veces no hace nada
-    EXPECT_EQ(bd.rError, 1);
+    EXPECT_FALSE(BDatosPrueba::abierto(bd));
     // Vuelve a abrirse como fichero existente.
     ASSERT_EQ(bd.AbrirReg("datos\\nuevo.dbf", 1337), 0);
     EXPECT_EQ(bd.Registros(), 0);
@@ -117,7 +117,7 @@ TEST(BDatos, AperturaRechazada) {
         EXPECT_EQ(bd.AbrirReg(RUTA, c.sizereg), 1) << c.nombre;
         EXPECT_EQ(bd.lError, 3) << c.nombre;
         EXPECT_STREQ(bd.cError, "Version de fich. incompatible") << c.nombre;
-        EXPECT_EQ(bd.rError, 1) << c.nombre;
+        EXPECT_FALSE(BDatosPrueba::abierto(bd)) << c.nombre;
         char r[1337];
         EXPECT_EQ(bd.LeeReg(r, 0), 1) << c.nombre;
         EXPECT_EQ(bd.lError, 5) << c.nombre;
@@ -149,7 +149,7 @@ TEST(BDatos, NoCreaEncimaDeLoQueNoSePuedeAbrir) {
     EXPECT_EQ(bd.AbrirReg(RUTA, 10), 1);
     EXPECT_EQ(bd.lError, 1);
     EXPECT_STREQ(bd.cError, "Imposible inicializar base de datos");
-    EXPECT_EQ(bd.rError, 1);
+    EXPECT_FALSE(BDatosPrueba::abierto(bd));
     // Ni donde no se puede crear.
     EXPECT_EQ(bd.AbrirReg("noexiste\\prueba.dbf", 10), 1);
     EXPECT_EQ(bd.lError, 1);
@@ -171,7 +171,7 @@ TEST(BDatos, FicheroNuevoQueNoSeEscribeEnteroNoQueda) {
         setrlimit(RLIMIT_FSIZE, &original);
         EXPECT_EQ(r, 1) << limite;
         EXPECT_EQ(bd.lError, 1) << limite;
-        EXPECT_EQ(bd.rError, 1) << limite;
+        EXPECT_FALSE(BDatosPrueba::abierto(bd)) << limite;
         struct stat st;
         EXPECT_NE(stat((dir / "datos/prueba.dbf").c_str(), &st), 0) << limite;
         ASSERT_EQ(bd.AbrirReg(RUTA, 1337), 0) << limite;
@@ -428,7 +428,7 @@ TEST(BDatos, BorrarElUnicoRegistro) {
 TEST(BDatos, CompactacionSinHuecosLibresNoTocaNada) {
     Abierto a(8, 5);
     std::string antes = a.fichero();
-    a.bd.NRegActual = 77;
+    BDatosPrueba::pon_actual(a.bd, 77);
     EXPECT_EQ(a.bd.ShortReg(), 0);
     EXPECT_EQ(a.fichero(), antes);
     EXPECT_EQ(a.bd.RegActual(), 77);

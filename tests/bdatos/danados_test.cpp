@@ -141,7 +141,7 @@ TEST(BDatosDanados, TamanoDeRegistroImposible) {
     for (long s : {-1L, 65536L, LONG_MAX}) {
         EXPECT_EQ(bd.AbrirReg(RUTA, s), 1) << s;
         EXPECT_EQ(bd.lError, 1);
-        EXPECT_EQ(bd.rError, 1);
+        EXPECT_FALSE(BDatosPrueba::abierto(bd));
     }
     EXPECT_NE(access((dir / "datos/danado.dbf").c_str(), F_OK), 0);
 }

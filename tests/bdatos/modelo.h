@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bdatos_prueba.h"
 #include "temporal.h"
 
 #include "BDatos.h"
@@ -156,17 +157,8 @@ struct Fichero {
 
 } // namespace modelo
 
-inline std::string lee_fichero(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-inline void escribe_fichero(const std::string& ruta, const std::string& bytes) {
-    std::ofstream f(ruta, std::ios::binary);
-    f << bytes;
-}
+using temporal::escribe_fichero;
+using temporal::lee_fichero;
 
 // Directorio de trabajo temporal propio para las rutas del DOS ("datos\\x.dbf").
 struct DirPrueba {

@@ -170,15 +170,14 @@ void ordena_y_compara(const CasoOrden& c, bool con_libres) {
             p.m.del(0);
     }
     p.desde_modelo();
-    p.bd.NRegActual = -5;
+    BDatosPrueba::pon_actual(p.bd, -5);
     p.m.actual = -5;
     int r_m = p.m.ordena(compara_clave);
     int r_bd = p.bd.SortReg(compara_clave);
     EXPECT_EQ(r_bd, r_m) << c.nombre;
     EXPECT_EQ(p.bd.RegActual(), p.m.actual) << c.nombre;
     EXPECT_TRUE(p.fichero() == p.m.f) << c.nombre;
-    EXPECT_EQ(p.bd.A, nullptr);
-    EXPECT_EQ(p.bd.B, nullptr);
+    EXPECT_TRUE(BDatosPrueba::sin_registros_de_ordenar(p.bd));
     // Y el resultado esta de verdad en orden.
     std::string r(11, '\0');
     int anterior = -1;
@@ -215,7 +214,7 @@ TEST(BDatosModelo, OrdenarMenosDeDosRegistros) {
         for (int i = 0; i < n; i++)
             ASSERT_EQ(p.bd.InsReg(registro(11, 1, 1).data(), 0, 1), 0);
         std::string antes = p.fichero();
-        p.bd.NRegActual = 42;
+        BDatosPrueba::pon_actual(p.bd, 42);
         EXPECT_EQ(p.bd.SortReg(compara_clave), 1) << n;
         EXPECT_EQ(p.bd.lError, 4) << n;
         EXPECT_STREQ(p.bd.cError, "No se pudo acceder a esa posici\xA2n.");
@@ -236,7 +235,7 @@ TEST(BDatosModelo, TramoDirectoConSortRegi) {
     ASSERT_EQ(p.bd.SortRegi(compara_clave, 2, 6), 0);
     EXPECT_TRUE(p.fichero() == p.m.f);
     EXPECT_EQ(p.bd.RegActual(), p.m.actual);
-    EXPECT_EQ(p.bd.A, nullptr);
+    EXPECT_TRUE(BDatosPrueba::sin_registros_de_ordenar(p.bd));
 }
 
 } // namespace

@@ -3,9 +3,6 @@
 #pragma once
 #include "escenario.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace eco {
@@ -19,15 +16,15 @@ inline escenario::Resultado guion(const escenario::DirTemporal& d, const std::st
 
 // Ejecuta el eco con argumentos propios, en el directorio d y sin entrada.
 inline escenario::Resultado con(const escenario::DirTemporal& d, const std::string& args) {
-    std::string fsal = d / "salida.txt", ferr = d / "errores.txt";
-    std::string orden = "cd '" + d.ruta + "' && '" + escenario::programa_propio(ECO_BIN) + "' " +
-                        args + " >'" + fsal + "' 2>'" + ferr + "' </dev/null";
-    int st = std::system(orden.c_str());
-    escenario::Resultado r;
-    r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.salida = escenario::lee_fichero(fsal);
-    r.errores = escenario::lee_fichero(ferr);
-    return r;
+    ejecucion::Orden o;
+    o.dir = d.ruta;
+    o.programa = escenario::programa_propio(ECO_BIN);
+    o.argumentos = args;
+    o.ajustes_propios = false;
+    o.fichero_salida = "salida.txt";
+    o.fichero_errores = "errores.txt";
+    o.borra_salidas = false;
+    return ejecucion::ejecuta(o);
 }
 
 } // namespace eco

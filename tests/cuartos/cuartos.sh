@@ -26,9 +26,10 @@ permitidos() {
         plataforma) echo "grafico dos impresion" ;;
         BDATOS) echo "sistema dos" ;;
         KALUMA_BOT) echo "plataforma grafico dos impresion" ;;
-        SEPA) echo "sistema dos" ;;
-        program) echo "plataforma grafico dos impresion dispositivos sistema BDATOS KALUMA_BOT SEPA" ;;
-        datos) echo "sistema dos impresion BDATOS program SEPA" ;;
+        registro) echo "" ;;
+        SEPA) echo "sistema dos BDATOS registro" ;;
+        program) echo "plataforma grafico dos impresion dispositivos sistema BDATOS KALUMA_BOT SEPA registro" ;;
+        datos) echo "sistema dos impresion BDATOS program SEPA registro" ;;
         ini) echo "" ;;
         fuente_msg | icono_windows | pcx) echo "fuente_msg icono_windows pcx" ;;
         iconos) echo "grafico" ;;
@@ -69,6 +70,7 @@ cuarto_de() {
         LIBS/PLATAFORMA/*/*) r="${f#LIBS/PLATAFORMA/}"; echo "${r%%/*}" ;;
         LIBS/PLATAFORMA/*) echo plataforma ;;
         LIBS/*/*) r="${f#LIBS/}"; echo "${r%%/*}" ;;
+        program/registro/*) echo registro ;;
         program/*) echo program ;;
         herramientas/windows/*/*) r="${f#herramientas/windows/}"; echo "${r%%/*}" ;;
         herramientas/*/*) r="${f#herramientas/}"; echo "${r%%/*}" ;;

@@ -1,6 +1,8 @@
 // La costura del sistema en Windows (con Wine): lo que alli es distinto de POSIX. Rutas con
 // letras acentuadas, mayusculas y minusculas, lecturas y escrituras por desplazamiento, la
 // sincronizacion, el espacio libre, el cerrojo del directorio de trabajo y los directorios.
+#include <io.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,9 +132,10 @@ TEST(SistemaWindows, CerrojoDelDirectorioDeTrabajo) {
     EXPECT_EQ(CERROJO_OCUPADO, sis_toma_cerrojo(t / "alumnos.lock", "alumnos", b, dueno));
     EXPECT_GT(dueno.proceso, 0);
     EXPECT_EQ(dueno.quien, "alumnos-datos importa");
-    sis_suelta_cerrojo(a);
+    // El cerrojo lo suelta el sistema cuando el proceso acaba; aqui se suelta cerrandolo.
+    _close(a.fd);
     EXPECT_EQ(CERROJO_TOMADO, sis_toma_cerrojo(t / "alumnos.lock", "alumnos", b, dueno));
-    sis_suelta_cerrojo(b);
+    _close(b.fd);
     EXPECT_EQ(CERROJO_FALLO, sis_toma_cerrojo(t / "no/existe/alumnos.lock", "alumnos", a, dueno));
 }
 

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -730,11 +729,6 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string&
     return CERROJO_TOMADO;
 }
 
-void sis_suelta_cerrojo(Cerrojo& c) {
-    if (c.fd >= 0) close(c.fd);
-    c.fd = -1;
-}
-
 // ---- Procesos ----
 
 bool sis_lanza(const std::string& orden, const std::string& errores, Proceso& p) {
@@ -865,11 +859,6 @@ void sis_errores_sin_senales(void) {
 
 bool sis_es_terminal(int fd) {
     return isatty(fd) == 1;
-}
-
-bool sis_hay_entrada(int fd, int ms) {
-    struct pollfd p = {fd, POLLIN, 0};
-    return poll(&p, 1, ms) > 0;
 }
 
 int sis_lee_tecla(void) {

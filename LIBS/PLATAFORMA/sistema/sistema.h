@@ -196,7 +196,6 @@ struct DuenoCerrojo {
 // CERROJO_OCUPADO, dueno dice quien lo tiene.
 ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string& quien, Cerrojo& c,
                                   DuenoCerrojo& dueno);
-void sis_suelta_cerrojo(Cerrojo& c);
 
 // ---- Procesos ----
 
@@ -263,8 +262,6 @@ bool sis_cola_cierra(TrabajoCola* t, bool anula, std::string& motivo);
 // ---- Terminal ----
 
 bool sis_es_terminal(int fd);
-// Espera como mucho ms milisegundos a que haya algo que leer (o el final) en fd.
-bool sis_hay_entrada(int fd, int ms);
 // Una tecla de la entrada estandar, sin eco y sin esperar a Intro; -1 al momento si la entrada
 // no es un terminal, o al final.
 int sis_lee_tecla(void);

@@ -10,7 +10,6 @@
 #include <shlobj.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -1038,11 +1037,6 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string&
     return CERROJO_TOMADO;
 }
 
-void sis_suelta_cerrojo(Cerrojo& c) {
-    if (c.fd >= 0) _close(c.fd);
-    c.fd = -1;
-}
-
 // ---- Procesos ----
 
 namespace {
@@ -1198,23 +1192,6 @@ void sis_errores_sin_senales(void) {
 bool sis_es_terminal(int fd) {
     if (fd == SIS_SALIDA && salida_real >= 0) fd = salida_real;
     return _isatty(fd) != 0;
-}
-
-bool sis_hay_entrada(int fd, int ms) {
-    HANDLE h = handle_de(fd);
-    DWORD tipo = GetFileType(h);
-    if (tipo == FILE_TYPE_CHAR) return WaitForSingleObject(h, DWORD(ms)) == WAIT_OBJECT_0;
-    if (tipo == FILE_TYPE_PIPE) {
-        auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            DWORD hay = 0;
-            // Una tuberia cerrada tambien es "algo que leer": el final.
-            if (!PeekNamedPipe(h, nullptr, 0, nullptr, &hay, nullptr) || hay > 0) return true;
-            if (std::chrono::steady_clock::now() >= limite) return false;
-            Sleep(1);
-        }
-    }
-    return true;
 }
 
 int sis_lee_tecla(void) {

@@ -1,78 +1,41 @@
 // Ayudas de las pruebas de alumnos-datos: un directorio temporal, la ejecucion de la
-// herramienta y registros de antiguos alumnos escritos con el motor.
+// herramienta (con la ayuda comun de ejecucion.h) y registros de antiguos alumnos escritos con
+// el motor.
 #pragma once
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "ALUM_GST.h"
+#include "ALUM_GST_CAMPOS.h"
 #include "BDatos.h"
 #include "dos_ficheros.h"
+#include "ejecucion.h"
 
 namespace herramienta {
 
+using ejecucion::existe;
+using ejecucion::Resultado;
+
 inline std::string lee(const std::string& ruta) {
-    std::ifstream f(ruta, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    return ejecucion::lee_fichero(ruta);
 }
-
 inline void escribe(const std::string& ruta, const std::string& bytes) {
-    std::ofstream f(ruta, std::ios::binary);
-    f << bytes;
+    ejecucion::escribe_fichero(ruta, bytes);
 }
 
-inline bool existe(const std::string& ruta) {
-    return access(ruta.c_str(), F_OK) == 0;
-}
-
-struct Dir {
-    std::string ruta;
-    Dir() {
-        char plantilla[] = "/tmp/alumnos-datos-prueba-XXXXXX";
-        ruta = mkdtemp(plantilla);
-    }
-    ~Dir() {
-        if (!getenv("ALUMNOS_CONSERVA")) {
-            std::string orden = "rm -rf '" + ruta + "'";
-            if (std::system(orden.c_str())) {
-            }
-        }
-    }
-    std::string operator/(const std::string& rel) const { return ruta + "/" + rel; }
-};
-
-struct Resultado {
-    int estado = -1;
-    std::string salida, errores;
+struct Dir : ejecucion::DirTemporal {
+    Dir() : ejecucion::DirTemporal("alumnos-datos-prueba-") {}
 };
 
 // Ejecuta la herramienta en dir con los argumentos (ya entrecomillados para la shell).
 inline Resultado ejecuta(const Dir& dir, const std::string& argumentos,
                          const std::string& entrada = "/dev/null") {
-    std::string fs = dir / ".salida", fe = dir / ".errores";
-    const char* e = getenv("ALUMNOS_PRUEBA_DATOS_BIN");
-    std::string programa = e && *e ? e : ALUMNOS_DATOS_BIN;
-    // Los ajustes del papel, los del directorio de la prueba (config/alumnos/alumnos.conf).
-    std::string orden = "cd '" + dir.ruta + "' && XDG_CONFIG_HOME='" + dir.ruta + "/config' '" +
-                        programa + "' " + argumentos + " >'" + fs + "' 2>'" + fe + "' <'" +
-                        entrada + "'";
-    int st = std::system(orden.c_str());
-    Resultado r;
-    r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.salida = lee(fs);
-    r.errores = lee(fe);
-    unlink(fs.c_str());
-    unlink(fe.c_str());
-    return r;
+    ejecucion::Orden o;
+    o.dir = dir.ruta;
+    o.programa = ejecucion::del_entorno("ALUMNOS_PRUEBA_DATOS_BIN", ALUMNOS_DATOS_BIN);
+    o.argumentos = argumentos;
+    o.entrada = entrada;
+    return ejecucion::ejecuta(o);
 }
 
 inline AntiguosAlumnos ficha(int32_t codigo, const char* nombre, const char* apellidos) {

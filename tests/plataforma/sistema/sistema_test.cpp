@@ -3,6 +3,7 @@
 #include "sistema.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -51,6 +52,18 @@ std::string lee_fichero(const std::string& ruta) {
         r.append(b, n);
     fclose(f);
     return r;
+}
+
+// El cerrojo lo suelta el sistema cuando el proceso acaba; la prueba lo suelta antes cerrandolo.
+void suelta(Cerrojo& c) {
+    if (c.fd >= 0) close(c.fd);
+    c.fd = -1;
+}
+
+// Si hay algo que leer (o el final) en fd antes de ms milisegundos.
+bool hay_entrada(int fd, int ms) {
+    struct pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, ms) > 0;
 }
 
 } // namespace
@@ -333,10 +346,10 @@ TEST(SistemaCerrojo, ExclusivoYLibreCuandoSuDuenoMuere) {
     EXPECT_EQ(dueno.proceso, int(getpid()));
     EXPECT_EQ(dueno.quien, "alumnos-datos importa");
     EXPECT_EQ(otro.fd, -1);
-    sis_suelta_cerrojo(c);
+    suelta(c);
     EXPECT_EQ(c.fd, -1);
     ASSERT_EQ(sis_toma_cerrojo(f, "alumnos", otro, dueno), CERROJO_TOMADO);
-    sis_suelta_cerrojo(otro);
+    suelta(otro);
 
     // Un hijo lo toma y muere con SIGKILL: el sistema lo suelta.
     int aviso[2];
@@ -361,7 +374,7 @@ TEST(SistemaCerrojo, ExclusivoYLibreCuandoSuDuenoMuere) {
     kill(hijo, SIGKILL);
     waitpid(hijo, nullptr, 0);
     EXPECT_EQ(sis_toma_cerrojo(f, "alumnos", c, dueno), CERROJO_TOMADO);
-    sis_suelta_cerrojo(c);
+    suelta(c);
 
     EXPECT_EQ(sis_toma_cerrojo(t / "nada/cerrojo", "alumnos", c, dueno), CERROJO_FALLO);
     EXPECT_EQ(errno, ENOENT);
@@ -413,7 +426,7 @@ TEST(SistemaCerrojo, NuncaEscribeAtravesDeUnEnlaceNiEnLoQueNoEsSuyo) {
     struct stat st;
     ASSERT_EQ(stat((t / "nuevo").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    sis_suelta_cerrojo(k);
+    suelta(k);
 }
 
 TEST(SistemaProcesos, EstadoSenalYErroresDeLaOrden) {
@@ -561,7 +574,7 @@ TEST(SistemaTerminal, UnaTeclaSinEcoNiIntro) {
     ASSERT_EQ(write(t[1], "a\n", 2), 2);
     EXPECT_EQ(tecla_en_hijo(t[0]), 255);
     EXPECT_FALSE(sis_es_terminal(t[0]));
-    EXPECT_TRUE(sis_hay_entrada(t[0], 0));
+    EXPECT_TRUE(hay_entrada(t[0], 0));
     close(t[0]);
     close(t[1]);
 
@@ -572,7 +585,7 @@ TEST(SistemaTerminal, UnaTeclaSinEcoNiIntro) {
     int esclavo = open(ptsname(amo), O_RDWR | O_NOCTTY);
     ASSERT_GE(esclavo, 0);
     EXPECT_TRUE(sis_es_terminal(esclavo));
-    EXPECT_FALSE(sis_hay_entrada(esclavo, 10));
+    EXPECT_FALSE(hay_entrada(esclavo, 10));
     pid_t hijo = fork();
     if (hijo == 0) {
         dup2(esclavo, 0);
@@ -593,7 +606,7 @@ TEST(SistemaTerminal, UnaTeclaSinEcoNiIntro) {
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 'q');
     // Sin eco, y el terminal vuelve a como estaba.
-    EXPECT_FALSE(sis_hay_entrada(amo, 50));
+    EXPECT_FALSE(hay_entrada(amo, 50));
     ASSERT_EQ(tcgetattr(esclavo, &tt), 0);
     EXPECT_TRUE(tt.c_lflag & ICANON);
     EXPECT_TRUE(tt.c_lflag & ECHO);

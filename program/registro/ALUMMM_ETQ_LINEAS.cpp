@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "ALUMMM_ETQ.h"
+#include "ALUM_GST_CAMPOS.h"
 
 namespace {
 
@@ -16,8 +16,11 @@ template <size_t N> std::string Campo(const char (&c)[N]) {
 
 void ImprimeEtiquetaAlum(FILE* f, const AntiguosAlumnos& a) {
     std::string linea;
+    char codigo[16];
+    const CampoAlum& c = CAMPOS_ALUM[CAMPO_CODIGOR];
+    alum_formatea(c, a, 0, c.impreso, codigo, sizeof codigo);
     fputs("\n\r", f);
-    fprintf(f, "N\xA7 Alumno:  %4ld\n\r", (long)a.CodigoR);
+    fprintf(f, "N\xA7 Alumno:  %s\n\r", codigo);
     fputs("\n\r", f);
     linea = Campo(a.Nombre) + ' ' + Campo(a.Apellidos);
     if (linea.size() > 32) linea.resize(32);
@@ -26,6 +29,7 @@ void ImprimeEtiquetaAlum(FILE* f, const AntiguosAlumnos& a) {
     fputs("\n\r", f);
     linea = Campo(a.Localidad) + " (" + Campo(a.Provincia) + ')';
     fprintf(f, "%-32s   \n\r", linea.c_str());
+    // La etiqueta escribe el codigo postal con signo y sin ceros delante, no como los listados.
     fprintf(f, "C.P. %5ld\n\r", (long)(int32_t)a.CodPostal);
     fputs("\n\r", f);
 }

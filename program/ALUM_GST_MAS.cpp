@@ -181,6 +181,19 @@ static void EditaCampoMas(int i, long registro) {
     }
 }
 
+// La tecla tal como llego. El despachador da las letras en mayusculas (un nombre empieza asi),
+// pero un correo se guarda como se teclea.
+static int TeclaTal = -1;
+static int EsperaMas(void) {
+    int r = Espera_TeclaRaton();
+    TeclaTal = -1;
+    if (r == 0) {
+        TeclaTal = getch();
+        ungetch(TeclaTal);
+    }
+    return r;
+}
+
 void MasDatosAlum(long registro) {
     if (BAlum.LeeReg(&SAlum, registro) != 0) Error(1, BAlum.cError);
     // La pantalla de fichas se guarda entera y vuelve tal cual al salir.
@@ -216,7 +229,7 @@ void MasDatosAlum(long registro) {
             MuestraAyudaMas(actual);
         }
         MuestraCampoMas(actual, 1);
-        int boton = Comprueba_Secuencia(SECUENCIA_MAS, nullptr);
+        int boton = Comprueba_Secuencia(SECUENCIA_MAS, EsperaMas);
         MuestraCampoMas(actual, 0);
         switch (boton) {
         case 0:
@@ -251,6 +264,7 @@ void MasDatosAlum(long registro) {
         case -2: {
             int k = getch();
             if (k == TECLA_ESC) break;
+            if (TeclaTal >= 'a' && TeclaTal <= 'z' && k == TeclaTal - ('a' - 'A')) k = TeclaTal;
             // La tecla vuelve al teclado para que sea la primera que lea el campo.
             if (k != TECLA_INTRO) ungetch(k);
             EditaCampoMas(actual, registro);

@@ -20,14 +20,15 @@ windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine win
 cola=(cups printer-driver-cups-pdf)
 fuentes=no
 case "${1:-programa}" in
-    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
-    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils) ;;
+    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm, y validan las
+    # remesas SEPA contra su esquema con libxml2.
+    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils libxml2-dev) ;;
     paquete) paquetes+=("${empaqueta[@]}") ;;
     windows) paquetes+=("${windows[@]}"); fuentes=si ;;
     # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang),
     # prueba el paquete y compila y prueba la version de Windows.
     ci)
-        paquetes+=(libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-dev
+        paquetes+=(libgtest-dev libbenchmark-dev poppler-utils libxml2-dev clang libclang-rt-dev
             libsqlite3-dev "${empaqueta[@]}" "${windows[@]}" "${cola[@]}")
         fuentes=si
         ;;

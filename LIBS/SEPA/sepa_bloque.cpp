@@ -182,6 +182,13 @@ bool bloque_pon_valor(unsigned char* zona, size_t n, const std::string& nombre,
         motivo = "los datos ampliados de la ficha están dañados: " + por;
         return false;
     }
-    b.*c->miembro = c->normaliza ? c->normaliza(valor) : valor;
+    std::string v = c->normaliza ? c->normaliza(valor) : valor;
+    if (!v.empty()) {
+        motivo = v.size() > c->maximo ? "tiene " + std::to_string(v.size()) +
+                                            " caracteres y admite " + std::to_string(c->maximo)
+                                      : c->valida(v);
+        if (!motivo.empty()) return false;
+    }
+    b.*c->miembro = v;
     return bloque_escribe(b, zona, n, &motivo);
 }

@@ -5,9 +5,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "dos_cp850.h"
-#include "sistema.h"
-
 namespace {
 
 // La letra de cada caracter de U+00C0 a U+017F sin sus marcas ('?' si no tiene: Æ, Ø, ß, Đ...);
@@ -16,7 +13,7 @@ const char* const LATINAS = "AAAAAA?CEEEEIIII?NOOOOO??UUUUY??"  // C0-DF
                             "aaaaaa?ceeeeiiii?nooooo??uuuuy?y"  // E0-FF
                             "AaAaAaCcCcCcCcDd??EeEeEeEeEeGgGg"  // 100-11F
                             "GgGgHh??IiIiIiIiI?JjJjKk?LlLlLlL"  // 120-13F (Ĳ, ĳ y Ŀ, aparte)
-                            "lLlNnNnNn???OoOoOo??RrRrRrSsSsSs"  // 140-15F
+                            "l??NnNnNn???OoOoOo??RrRrRrSsSsSs"  // 140-15F
                             "SsTtTt??UuUuUuUuUuUuWwYyYZzZzZzs"; // 160-17F
 
 // Lo que queda de un caracter Unicode: su letra, cifras, o "" (un blanco).
@@ -87,6 +84,18 @@ long dias_desde_1970(int a, int m, int d) {
     return era * 146097 + de_era - 719468;
 }
 
+// Lo mismo para los bytes altos de la pagina 850 (cada uno, su caracter de Unicode y este).
+const char* const ALTOS_850[128] = {
+    "C", "u", "e", "a",   "a", "a", "a", "c", "e", "e", "e", "i",   "i",   "i", "A", "A", // 80
+    "E", "",  "",  "o",   "o", "o", "u", "u", "y", "O", "U", "",    "",    "",  "",  "",  // 90
+    "a", "i", "o", "u",   "n", "N", "a", "o", "",  "",  "",  "1 2", "1 4", "",  "",  "",  // A0
+    "",  "",  "",  "",    "",  "A", "A", "A", "",  "",  "",  "",    "",    "",  "",  "",  // B0
+    "",  "",  "",  "",    "",  "",  "a", "A", "",  "",  "",  "",    "",    "",  "",  "",  // C0
+    "",  "",  "E", "E",   "E", "",  "I", "I", "I", "",  "",  "",    "",    "",  "I", "",  // D0
+    "O", "",  "O", "O",   "o", "O", "",  "",  "",  "U", "U", "U",   "y",   "Y", "",  "",  // E0
+    "",  "",  "",  "3 4", "",  "",  "",  "",  "",  "",  "",  "1",   "3",   "2", "",  "",  // F0
+};
+
 } // namespace
 
 bool sepa_caracter(char c) {
@@ -142,8 +151,15 @@ std::string translitera_utf8(const std::string& s, size_t maximo) {
 
 std::string translitera_cp850(const std::string& s, size_t maximo) {
     std::string r;
-    for (char c : s)
-        anade(r, cp850_a_unicode((uint8_t)c));
+    for (char c : s) {
+        unsigned char b = (unsigned char)c;
+        if (b < 0x80) {
+            anade(r, b);
+        } else {
+            const char* t = ALTOS_850[b - 0x80];
+            r += *t ? t : " ";
+        }
+    }
     return ajusta(r, maximo);
 }
 
@@ -169,13 +185,4 @@ bool fecha_valida(const std::string& f, long* dias) {
     if (d > DIAS[m - 1] + (m == 2 && bisiesto ? 1 : 0)) return false;
     if (dias) *dias = dias_desde_1970(a, m, d);
     return true;
-}
-
-std::string fecha_hoy(void) {
-    struct tm tm {};
-    int centesimas = 0;
-    sis_ahora(tm, centesimas);
-    char b[16];
-    strftime(b, sizeof b, "%Y-%m-%d", &tm);
-    return b;
 }

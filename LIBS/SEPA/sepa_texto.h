@@ -21,5 +21,3 @@ std::string sepa_identificador_motivo(const std::string& id);
 
 // Fecha AAAA-MM-DD de verdad (de 1900 a 9999); dias desde 1970-01-01 en *dias.
 bool fecha_valida(const std::string& f, long* dias = nullptr);
-// La de hoy (hora local), AAAA-MM-DD.
-std::string fecha_hoy(void);

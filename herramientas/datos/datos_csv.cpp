@@ -7,10 +7,11 @@
 #include <cstring>
 
 #include "dos_cp850.h"
+#include "sepa_bloque.h"
 
 namespace {
 
-enum Tipo { TEXTO, ENTERO32, NATURAL32, ENTERO16, ENTERO8, DOBLE };
+enum Tipo { TEXTO, ENTERO32, NATURAL32, ENTERO16, ENTERO8, DOBLE, AMPLIADO };
 
 // Cada columna: donde vive en el registro y lo que cabe en ella. Se admite todo lo que el
 // fichero guarda, aunque la ficha deje teclear menos: asi lo exportado siempre se importa.
@@ -45,6 +46,9 @@ const Campo CAMPOS[] = {
     {"Notas2", TEXTO, offsetof(AntiguosAlumnos, Notas) + 1 * 38, 38, 0, 0},
     {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 0, 0},
     {"Notas4", TEXTO, offsetof(AntiguosAlumnos, Notas) + 3 * 38, 38, 0, 0},
+    // Del bloque de datos ampliados de la ficha, por su nombre (sepa_bloque.h).
+    {"Mandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
+    {"FechaMandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
 };
 const size_t NCAMPOS = sizeof CAMPOS / sizeof CAMPOS[0];
 
@@ -62,6 +66,8 @@ std::string valor_csv(const AntiguosAlumnos& r, const Campo& c, char separador) 
     switch (c.tipo) {
     case TEXTO:
         return campo_csv(cp850_a_utf8(texto_de(p, c.tamano)), separador);
+    case AMPLIADO:
+        return campo_csv(cp850_a_utf8(bloque_valor(p, c.tamano, c.nombre)), separador);
     case ENTERO32: {
         int32_t v;
         memcpy(&v, p, sizeof v);
@@ -171,6 +177,12 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
         return "";
     }
     std::string v = recorta(valor);
+    if (c.tipo == AMPLIADO) {
+        std::string bytes, motivo;
+        if (!utf8_a_cp850(v, bytes) || !bloque_pon_valor(p, c.tamano, c.nombre, bytes, motivo))
+            return motivo.empty() ? "«" + cita(valor) + "» no vale" : motivo;
+        return "";
+    }
     if (v.empty()) return ""; // en blanco: 0, como en una ficha nueva
     if (c.tipo == DOBLE) return pon_cuenta(p, valor, v);
     size_t i = 0;
@@ -211,6 +223,7 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
         break;
     case DOBLE:
     case TEXTO:
+    case AMPLIADO:
         break;
     }
     return "";

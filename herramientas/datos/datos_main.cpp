@@ -20,6 +20,7 @@
 #include "datos_etiquetas.h"
 #include "datos_fichero.h"
 #include "datos_salida.h"
+#include "datos_sepa.h"
 #include "dos_cp850.h"
 #include "dos_ficheros.h"
 #include "sistema.h"
@@ -62,6 +63,13 @@ const char* const AYUDA =
     "                      en blanco). Se comprueban todas las filas antes y no se\n"
     "                      escribe nada si alguna está mal. CSV \"-\": la entrada estándar\n"
     "                      (como mucho 256 MiB, un millón de filas y 64 KiB por fila)\n"
+    "  cuentas FICHERO     el estado de la cuenta de cada ficha y su IBAN; no cambia nada\n"
+    "  remesa FICHERO -o REMESA.xml --fecha AAAA-MM-DD [--importe 25,00]\n"
+    "         [--concepto TEXTO] [--secuencia RCUR|FRST|OOFF]\n"
+    "                      la remesa de recibos SEPA (pain.008.001.02) de las fichas con\n"
+    "                      cuenta válida y nombre, y su informe en REMESA.txt; da y guarda\n"
+    "                      los mandatos que falten (con el programa cerrado). Los datos\n"
+    "                      del acreedor, de [acreedor] y [remesa] en alumnos.conf\n"
     "\n"
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
@@ -249,6 +257,8 @@ int orden_verifica(const std::string& ruta) {
     Analisis a = analiza(ruta);
     if (!a.legible) return no_es_de_registros(a);
     std::vector<std::string> p = problemas(a);
+    for (const std::string& t : bloques_danados(a)) // los mandatos de las fichas
+        p.push_back(t);
     if (p.empty()) {
         printf("%s es consistente: %d registros vivos, %d huecos.\n", ruta.c_str(),
                (int)a.h.NRegistros, (int)a.h.NRegTotal);
@@ -711,6 +721,8 @@ int principal(int argc, char* argv[]) {
         }
     }
     std::string orden = args[0];
+    if (orden == "cuentas" || orden == "remesa")
+        return orden_sepa(args, {prepara_escritura, ruta_para_bdatos, alumnos_legibles});
     std::vector<std::string> pos;
     char separador = 0;
     std::string salida;

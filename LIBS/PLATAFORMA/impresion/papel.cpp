@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sepa_ajustes.h"
 #include "sistema.h"
 
 AjustesPapel ajustes_papel;
@@ -49,6 +50,8 @@ int clave(void* datos, const char* seccion, const char* nombre, const char* valo
         bien = papel_pon_plantilla(valor, origen, *l->ajustes, motivo);
     else if (s == "etiquetas" && k == "inicial")
         bien = papel_pon_inicial(valor, origen, *l->ajustes, motivo);
+    else if (sepa_es_seccion(s)) // las domiciliaciones, con sus comprobaciones
+        bien = sepa_pon_clave(ajustes_sepa, s, k, valor, motivo);
     else {
         bien = false;
         if (s == "papel")
@@ -59,10 +62,10 @@ int clave(void* datos, const char* seccion, const char* nombre, const char* valo
                      std::string(nombre) + "\u00bb";
         else if (s.empty())
             motivo = "la clave \u00ab" + std::string(nombre) +
-                     "\u00bb va fuera de las secciones [papel] y [etiquetas]";
+                     "\u00bb va fuera de las secciones [papel], [etiquetas], [acreedor] y [remesa]";
         else
             motivo = "no hay ninguna secci\u00f3n [" + std::string(seccion) +
-                     "]: las hay [papel] y [etiquetas]";
+                     "]: las hay [papel], [etiquetas], [acreedor] y [remesa]";
     }
     if (!bien && l->linea_error == 0) {
         l->linea_error = l->linea;
@@ -123,6 +126,7 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
 }
 
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error) {
+    ajustes_sepa = AjustesSepa();
     // Sin fichero, los valores de siempre.
     if (!sis_existe(ruta)) return true;
     FILE* f = sis_abre_flujo(ruta, "r");
@@ -136,6 +140,11 @@ bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::stri
     l.ruta = ruta;
     int r = ini_parse_stream(lee_linea, &l, clave, &l);
     fclose(f);
+    std::string motivo;
+    if (r == 0 && !sepa_comprueba_lectura(ajustes_sepa, motivo)) {
+        error = ruta + ": " + motivo;
+        return false;
+    }
     if (r == 0) return true;
     if (r < 0) {
         error = ruta + ": no se puede leer";

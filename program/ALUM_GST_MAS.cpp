@@ -3,7 +3,6 @@
 // con su aviso y no se guarda hasta que vale o se borra.
 #include "ALUM_GST_MAS.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 #include "ALUMMM.h"
 #include "ALUM_GST.h"
 #include "ALUM_UTL.h"
+#include "ALUM_UTL_LINEAS.h"
 #include "KALUMA_BOT.h"
 #include "dos_cp850.h"
 #include "plataforma.h"
@@ -79,31 +79,10 @@ static void MuestraAyudaMas(int i) {
 static void AvisoMas(const std::string& primera, std::string motivo) {
     if (!motivo.empty() && motivo[0] >= 'a' && motivo[0] <= 'z') motivo[0] -= 'a' - 'A';
     motivo += ".";
-    struct textsettingstype antes;
-    gettextsettings(&antes);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 6); // la de la caja
-    std::string lineas[3];
-    int n = 0;
-    size_t p = 0;
-    while (p < motivo.size() && n < 3) {
-        // Tantas palabras como quepan.
-        size_t fin = p, corte = std::string::npos;
-        while (fin <= motivo.size()) {
-            if (fin == motivo.size() || motivo[fin] == ' ') {
-                if (textwidth(motivo.substr(p, fin - p).c_str()) > 286) break;
-                corte = fin;
-            }
-            fin++;
-        }
-        if (corte == std::string::npos) corte = std::min(motivo.size(), p + 30);
-        lineas[n++] = motivo.substr(p, corte - p);
-        p = corte;
-        while (p < motivo.size() && motivo[p] == ' ')
-            p++;
-    }
-    settextstyle(antes.font, antes.direction, antes.charsize);
-    Optar(0, "ATENCION", primera.c_str(), n > 0 ? lineas[0].c_str() : nullptr,
-          n > 1 ? lineas[1].c_str() : nullptr, n > 2 ? lineas[2].c_str() : nullptr, nullptr);
+    std::string l[3];
+    int n = LineasDeCaja(motivo, l, 3);
+    Optar(0, "ATENCION", primera.c_str(), n > 0 ? l[0].c_str() : nullptr,
+          n > 1 ? l[1].c_str() : nullptr, n > 2 ? l[2].c_str() : nullptr, nullptr);
 }
 
 // Los motivos de la biblioteca vienen en UTF-8 (son tambien los de alumnos-datos).

@@ -57,6 +57,16 @@ int iban_largo_sepa(const std::string& pais) {
     return 0;
 }
 
+CuentaComprobada cuenta_de_cobro(const CuentaFicha& c, const std::string& iban_guardado,
+                                 OrdenCcc orden) {
+    if (iban_guardado.empty()) return cuenta_comprueba(c, orden);
+    CuentaComprobada r;
+    r.iban = iban_guardado;
+    r.guardado = true;
+    r.estado = iban_de_pais_sepa(iban_guardado) ? CUENTA_VALIDA : CUENTA_NO_SEPA;
+    return r;
+}
+
 bool iban_de_pais_sepa(const std::string& iban) {
     return iban.size() >= 2 && iban_largo_sepa(iban.substr(0, 2)) > 0;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "sepa_cuentas.h"
+
 // Cada una: "" si el valor (ya normalizado, no vacio) vale; si no, el motivo en UTF-8.
 // Correo: una sola arroba, algo delante, un punto dentro del dominio y nada de blancos ni de
 // los signos que lo cortarian en una lista de destinatarios (< > , ; " ...).
@@ -20,6 +22,12 @@ std::string bic_motivo(const std::string& v);
 // y el BIC ademas sin blancos dentro y en mayusculas.
 std::string iban_normalizado(const std::string& v);
 std::string bic_normalizado(const std::string& v);
+
+// La cuenta de los recibos de una ficha: el IBAN guardado en su bloque (iban_guardado, sin
+// blancos) en vez de la de sus campos cuando lo tiene; de un pais de fuera de la zona SEPA,
+// CUENTA_NO_SEPA. Sin el, la de sus campos en el orden dado.
+CuentaComprobada cuenta_de_cobro(const CuentaFicha& c, const std::string& iban_guardado,
+                                 OrdenCcc orden);
 
 // Si el IBAN (guardado) es de un pais de la zona SEPA: solo a esos se les pasan recibos.
 bool iban_de_pais_sepa(const std::string& iban);

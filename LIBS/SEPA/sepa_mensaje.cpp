@@ -136,7 +136,10 @@ std::string mensaje_pain008(const Mensaje& m) {
         w.hoja("AmdmntInd", "false");
         w.cierra("MndtRltdInf");
         w.cierra("DrctDbtTx");
-        w.camino({"DbtrAgt", "FinInstnId", "Othr", "Id"}, "NOTPROVIDED");
+        if (a.bic.empty())
+            w.camino({"DbtrAgt", "FinInstnId", "Othr", "Id"}, "NOTPROVIDED");
+        else
+            w.camino({"DbtrAgt", "FinInstnId", "BIC"}, a.bic);
         w.camino({"Dbtr", "Nm"}, a.nombre);
         w.camino({"DbtrAcct", "Id", "IBAN"}, a.iban);
         if (!a.concepto.empty()) w.camino({"RmtInf", "Ustrd"}, a.concepto);

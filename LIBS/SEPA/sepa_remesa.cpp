@@ -9,6 +9,7 @@
 #include "ALUM_GST.h"
 #include "BDatos.h"
 #include "dos_cp850.h"
+#include "sepa_ampliados.h"
 #include "sepa_bloque.h"
 #include "sepa_mensaje.h"
 #include "sepa_texto.h"
@@ -99,6 +100,7 @@ struct Ficha {
     CuentaFicha cuenta;
     EstadoBloque bloque;
     std::string mandato, fecha_firma;
+    std::string iban, bic; // los de la pagina Mas datos
 };
 
 // Referencias de mandato de la remesa: ALUM-AAAAMMDDhhmmss-NNNNNN, la marca de la primera
@@ -286,6 +288,8 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
         f.bloque = bloque_lee(reg.FuturaAmpliacion, sizeof reg.FuturaAmpliacion, b);
         f.mandato = b.mandato;
         f.fecha_firma = b.fecha_firma;
+        f.iban = b.iban;
+        f.bic = b.bic;
         if (!f.mandato.empty()) {
             refs.mira(f.mandato);
             por_mandato[f.mandato].push_back(f.posicion);
@@ -316,7 +320,7 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     std::vector<size_t> nuevas; // fichas que reciben un mandato nuevo
     for (size_t i = 0; i < fichas.size(); i++) {
         Ficha& f = fichas[i];
-        CuentaComprobada c = cuenta_comprueba(f.cuenta, orden.orden);
+        CuentaComprobada c = cuenta_de_cobro(f.cuenta, f.iban, orden.orden);
         std::string fuera;
         long firma = 0;
         if (c.estado != CUENTA_VALIDA) {
@@ -358,6 +362,7 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
         ad.fecha_firma = f.fecha_firma;
         ad.nombre = f.nombre_sepa;
         ad.iban = c.iban;
+        if (c.guardado) ad.bic = f.bic; // el BIC es el del banco de ese IBAN
         ad.concepto = ustrd;
         m.adeudos.push_back(std::move(ad));
         r.cobradas.push_back(std::move(cob));

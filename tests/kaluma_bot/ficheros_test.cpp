@@ -79,7 +79,7 @@ TEST_F(Ficheros, MenuPrincipal) {
                       {'C', 0},
                       {0, 0}});
     espera_teclas(3, cifras(5));
-    espera_teclas(4, cifras(3));
+    espera_teclas(4, cifras(4));
     espera_teclas(7, cifras(6));
     todos_en_pantalla();
     // Las ocho entradas cubren sus textos: columna de 200 desde x 422, filas cada 40 desde 164.
@@ -90,7 +90,7 @@ TEST_F(Ficheros, MenuPrincipal) {
     // Los submenus caben en la zona que el menu guarda y repone.
     struct {
         int s, x0, y0, x1, y1;
-    } zonas[] = {{3, 215, 50, 415, 230}, {4, 215, 200, 415, 310}, {7, 215, 215, 415, 430}};
+    } zonas[] = {{3, 215, 50, 415, 230}, {4, 215, 200, 415, 335}, {7, 215, 215, 415, 430}};
     for (auto z : zonas)
         for (int n = 1; n <= n_Botones_Secuencia[z.s - 1]; n++) {
             const Kaluma_Boton& b = boton(z.s, n);

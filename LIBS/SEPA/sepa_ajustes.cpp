@@ -107,7 +107,10 @@ bool sepa_pon_clave(AjustesSepa& a, const std::string& seccion, const std::strin
             a.identificador = s;
         } else if (clave == "iban") {
             std::string s = iban_normaliza(v, motivo);
-            if (s.empty()) return false;
+            if (s.empty()) {
+                motivo = "el IBAN «" + v + "» no vale: " + motivo;
+                return false;
+            }
             a.iban = s;
         } else if (clave == "bic") {
             std::string s = mayusculas(v);
@@ -144,7 +147,7 @@ bool sepa_pon_clave(AjustesSepa& a, const std::string& seccion, const std::strin
             a.secuencia = s;
         } else if (clave == "fecha_firma") {
             if (!fecha_valida(v)) {
-                motivo = "la fecha de firma es una fecha AAAA-MM-DD, no «" + v + "»";
+                motivo = "la fecha de firma «" + v + "» no es una fecha AAAA-MM-DD";
                 return false;
             }
             a.fecha_firma = v;

@@ -236,7 +236,7 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     std::string hoy = p.hoy.empty() ? fecha_hoy() : p.hoy;
     long dia_cobro = 0, dia_hoy = 0;
     if (!fecha_valida(p.fecha_cobro, &dia_cobro))
-        return mal("la fecha de cobro es una fecha AAAA-MM-DD, no «" + p.fecha_cobro + "»");
+        return mal("la fecha de cobro «" + p.fecha_cobro + "» no es una fecha AAAA-MM-DD");
     fecha_valida(hoy, &dia_hoy);
     if (dia_cobro < dia_hoy)
         return mal("la fecha de cobro " + p.fecha_cobro + " ya ha pasado (hoy es " + hoy + ")");

@@ -47,6 +47,10 @@ const Campo CAMPOS[] = {
     {"Notas3", TEXTO, offsetof(AntiguosAlumnos, Notas) + 2 * 38, 38, 0, 0},
     {"Notas4", TEXTO, offsetof(AntiguosAlumnos, Notas) + 3 * 38, 38, 0, 0},
     // Del bloque de datos ampliados de la ficha, por su nombre (sepa_bloque.h).
+    {"Correo", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
+    {"Movil", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
+    {"IBAN", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
+    {"BIC", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
     {"Mandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
     {"FechaMandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0},
 };

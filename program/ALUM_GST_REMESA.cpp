@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ALUMMM.h"
 #include "ALUM_UTL.h"
@@ -80,10 +81,15 @@ void RemesaRecibos(void) {
     AjustesSepa a = ajustes_sepa;
     std::string motivo;
     if (a.nombre.empty() || a.nif.empty() || a.iban.empty()) {
-        std::string faltan = std::string(a.nombre.empty() ? " nombre" : "") +
-                             (a.nif.empty() ? " nif" : "") + (a.iban.empty() ? " iban" : "");
+        std::vector<std::string> f;
+        if (a.nombre.empty()) f.push_back("nombre");
+        if (a.nif.empty()) f.push_back("nif");
+        if (a.iban.empty()) f.push_back("iban");
+        std::string faltan = f[0];
+        for (size_t i = 1; i < f.size(); i++)
+            faltan += (i + 1 < f.size() ? ", " : f[i][0] == 'i' ? " e " : " y ") + f[i];
         Optar(0, TITULO, "Faltan los datos del acreedor.", "En alumnos.conf, en la",
-              "secci\xA2n [acreedor], ponga:", faltan.c_str() + 1, nullptr);
+              "secci\xA2n [acreedor], ponga:", faltan.c_str(), nullptr);
         return;
     }
     if (!sepa_comprueba_acreedor(a, motivo)) {

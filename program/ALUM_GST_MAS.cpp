@@ -10,6 +10,7 @@
 #include "ALUMMM.h"
 #include "ALUM_GST.h"
 #include "ALUM_UTL.h"
+#include "ALUM_UTL_FECHA.h"
 #include "ALUM_UTL_LINEAS.h"
 #include "KALUMA_BOT.h"
 #include "dos_cp850.h"
@@ -54,8 +55,7 @@ static std::string TextoMas(int i) {
         bloque_valor(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, CamposMas[i].nombre);
     if (v.empty()) return v;
     if (i == 2) return iban_en_grupos(v);
-    if (i == 5 && v.size() == 10)
-        return v.substr(8, 2) + "-" + v.substr(5, 2) + "-" + v.substr(0, 4);
+    if (i == 5) return FechaVista(v);
     return v;
 }
 
@@ -101,23 +101,13 @@ static bool ValorMas(int i, const char* tecleado, std::string& valor, std::strin
     valor = t;
     if (t.empty()) return true;
     if (i == 5) {
-        int d = 0, m = 0, a = 0;
-        char s1 = 0, s2 = 0, resto = 0;
-        if (std::sscanf(t.c_str(), "%2d%c%2d%c%4d%c", &d, &s1, &m, &s2, &a, &resto) != 5 ||
-            s1 != s2 || !std::strchr("-/.", s1) || a < 1000) {
-            motivo = "la fecha va como DD-MM-AAAA";
-            return false;
-        }
-        char f[40];
-        std::snprintf(f, sizeof f, "%04d-%02d-%02d", a, m, d);
-        if (!fecha_valida(f)) {
+        int f = FechaTecleada(t.c_str(), valor);
+        if (f < 0) motivo = "la fecha va como DD-MM-AAAA";
+        if (f == 0)
             motivo = "el " + t +
                      " no es un d\xA1"
                      "a del calendario";
-            return false;
-        }
-        valor = f;
-        return true;
+        return f > 0;
     }
     const CampoBloque* c = campo_bloque(CamposMas[i].nombre);
     if (c->normaliza) valor = c->normaliza(t);

@@ -9,6 +9,7 @@
 
 #include "ALUMMM.h"
 #include "ALUM_UTL.h"
+#include "ALUM_UTL_FECHA.h"
 #include "ALUM_UTL_LINEAS.h"
 #include "dos_cp850.h"
 #include "plataforma.h"
@@ -32,22 +33,6 @@ static std::string FechaDeDias(long z) {
     char b[64];
     std::snprintf(b, sizeof b, "%04ld-%02ld-%02ld", a, m, d);
     return b;
-}
-
-// AAAA-MM-DD a DD-MM-AAAA y al reves (lo tecleado: tambien con / o . y sin ceros delante).
-static std::string FechaVista(const std::string& iso) {
-    return iso.substr(8, 2) + "-" + iso.substr(5, 2) + "-" + iso.substr(0, 4);
-}
-static bool FechaTecleada(const char* t, std::string& iso) {
-    int d = 0, m = 0, a = 0;
-    char s1 = 0, s2 = 0, resto = 0;
-    if (std::sscanf(t, " %2d%c%2d%c%4d%c", &d, &s1, &m, &s2, &a, &resto) != 5 || s1 != s2 ||
-        (s1 != '-' && s1 != '/' && s1 != '.') || a < 1000)
-        return false;
-    char f[40];
-    std::snprintf(f, sizeof f, "%04d-%02d-%02d", a, m, d);
-    iso = f;
-    return fecha_valida(iso);
 }
 
 // Pide un valor en la caja de dialogo, como la clave: dos lineas y el campo debajo. false con
@@ -109,7 +94,7 @@ void RemesaRecibos(void) {
     std::snprintf(fecha, sizeof fecha, "%s", FechaVista(cobro).c_str());
     for (;;) {
         if (!PideEnCaja("Fecha de cobro", "(DD-MM-AAAA):", fecha, 10)) return;
-        if (FechaTecleada(fecha, cobro) && cobro >= iso_hoy) break;
+        if (FechaTecleada(fecha, cobro) > 0 && cobro >= iso_hoy) break;
         Optar(0, TITULO,
               "La fecha de cobro es un d\xA1"
               "a",

@@ -137,7 +137,7 @@ void RemesaRecibos(void) {
         return;
     }
     std::string total;
-    utf8_a_cp850("Recibos: " + std::to_string(r.cobradas.size()) + ", total " +
+    utf8_a_cp850("Recibos: " + std::to_string(r.recibos) + ", total " +
                      importe_texto(r.total, ',') + " EUR",
                  total);
     std::string fuera = r.fuera.empty()

@@ -28,6 +28,15 @@ std::string xml(const std::string& s) {
 struct Escritor {
     std::string t;
     int nivel = 0;
+    bool (*escribe)(void*, const char*, size_t) = nullptr;
+    void* dato = nullptr;
+    bool bien = true;
+    // El tramo escrito hasta aqui a su destino, si lo hay y ya es grande (o al final).
+    void vacia(bool final) {
+        if (!escribe || (!final && t.size() < 64 * 1024)) return;
+        if (bien && !escribe(dato, t.data(), t.size())) bien = false;
+        t.clear();
+    }
     void sangra() { t.append((size_t)nivel * 2, ' '); }
     void abre(const char* e) {
         sangra();
@@ -77,9 +86,28 @@ int64_t mensaje_total(const Mensaje& m) {
     return t;
 }
 
+namespace {
+
+bool anade(void* dato, const char* p, size_t n) {
+    static_cast<std::string*>(dato)->append(p, n);
+    return true;
+}
+
+} // namespace
+
 std::string mensaje_pain008(const Mensaje& m) {
+    std::string r;
+    r.reserve(1024 + m.adeudos.size() * 900);
+    mensaje_pain008_por_tramos(m, anade, &r);
+    return r;
+}
+
+bool mensaje_pain008_por_tramos(const Mensaje& m,
+                                bool (*escribe)(void* dato, const char* p, size_t n), void* dato) {
     Escritor w;
-    w.t.reserve(1024 + m.adeudos.size() * 900);
+    w.escribe = escribe;
+    w.dato = dato;
+    w.t.reserve(80 * 1024);
     std::string n = std::to_string(m.adeudos.size()), total = importe_texto(mensaje_total(m));
     w.t += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     w.t += "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.02\">\n";
@@ -142,11 +170,15 @@ std::string mensaje_pain008(const Mensaje& m) {
             w.camino({"DbtrAgt", "FinInstnId", "BIC"}, a.bic);
         w.camino({"Dbtr", "Nm"}, a.nombre);
         w.camino({"DbtrAcct", "Id", "IBAN"}, a.iban);
-        if (!a.concepto.empty()) w.camino({"RmtInf", "Ustrd"}, a.concepto);
+        const std::string& concepto = a.concepto.empty() ? m.concepto : a.concepto;
+        if (!concepto.empty()) w.camino({"RmtInf", "Ustrd"}, concepto);
         w.cierra("DrctDbtTxInf");
+        w.vacia(false);
+        if (!w.bien) return false;
     }
     w.cierra("PmtInf");
     w.cierra("CstmrDrctDbtInitn");
     w.t += "</Document>\n";
-    return w.t;
+    w.vacia(true);
+    return w.bien;
 }

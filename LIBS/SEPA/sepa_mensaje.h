@@ -14,7 +14,7 @@ struct Adeudo {
     std::string nombre;      // Dbtr/Nm
     std::string iban;        // DbtrAcct
     std::string bic;         // DbtrAgt; sin el, NOTPROVIDED
-    std::string concepto;    // RmtInf/Ustrd; "" sin el
+    std::string concepto;    // RmtInf/Ustrd; "" el del mensaje
 };
 
 struct Mensaje {
@@ -26,9 +26,14 @@ struct Mensaje {
     std::string id_pago;       // PmtInfId
     std::string secuencia;     // RCUR, FRST, OOFF
     std::string fecha_cobro;   // AAAA-MM-DD
+    std::string concepto;      // el de los adeudos sin uno propio; "" sin RmtInf
     std::vector<Adeudo> adeudos;
 };
 
 // Suma exacta de los importes.
 int64_t mensaje_total(const Mensaje& m);
 std::string mensaje_pain008(const Mensaje& m);
+// Lo mismo por tramos (de unos 64 KiB), para no tener en memoria el mensaje de un registro
+// grande: escribe recibe cada tramo y da false si no pudo (entonces se deja de escribir).
+bool mensaje_pain008_por_tramos(const Mensaje& m,
+                                bool (*escribe)(void* dato, const char* p, size_t n), void* dato);

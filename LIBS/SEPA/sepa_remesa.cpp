@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <set>
+#include <unordered_map>
 
 #include "ALUM_GST.h"
 #include "BDatos.h"
@@ -45,7 +45,12 @@ std::string hoja_de(const std::string& ruta) {
     return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
 }
 
-bool salida_crea(Salida& s, const std::string& destino, const std::string& texto,
+bool escribe_fd(void* dato, const char* p, size_t n) {
+    return sis_escribe_todo(*static_cast<int*>(dato), p, n);
+}
+
+// texto, o el mensaje m si texto es nulo.
+bool salida_crea(Salida& s, const std::string& destino, const std::string* texto, const Mensaje& m,
                  std::string& error) {
     s.destino = destino;
     s.raiz = carpeta_de(destino);
@@ -64,7 +69,9 @@ bool salida_crea(Salida& s, const std::string& destino, const std::string& texto
         error = "no se puede crear " + destino + ".nuevo: " + sis_texto_error(errno);
         return false;
     }
-    if (!sis_escribe_todo(s.fd, texto.data(), texto.size()) || !sis_sincroniza(s.fd)) {
+    bool escrito = texto ? sis_escribe_todo(s.fd, texto->data(), texto->size())
+                         : mensaje_pain008_por_tramos(m, escribe_fd, &s.fd);
+    if (!escrito || !sis_sincroniza(s.fd)) {
         error = "no se puede escribir " + destino + ": " + sis_texto_error(errno);
         return false;
     }
@@ -93,16 +100,6 @@ bool salida_pon(Salida& s, std::string& error) {
     return true;
 }
 
-// Lo que se sabe de cada ficha para la remesa.
-struct Ficha {
-    long posicion;
-    std::string nombre_utf8, nombre_sepa;
-    CuentaFicha cuenta;
-    EstadoBloque bloque;
-    std::string mandato, fecha_firma;
-    std::string iban, bic; // los de la pagina Mas datos
-};
-
 // Referencias de mandato de la remesa: ALUM-AAAAMMDDhhmmss-NNNNNN, la marca de la primera
 // remesa que la dio y un numero. Cada remesa sigue tras la mayor que haya en el registro (aunque
 // el reloj vaya hacia atras), asi que una referencia dada no se repite mientras su ficha exista
@@ -110,10 +107,17 @@ struct Ficha {
 struct Referencias {
     std::string marca;
     long siguiente = 1;
-    std::set<std::string> usadas;
+    // Las del registro y la primera ficha (desde 1) que tiene cada una; las repetidas, todas.
+    std::unordered_map<std::string, long> usadas;
+    std::map<std::string, std::vector<long>> repetidas;
 
-    void mira(const std::string& r) {
-        usadas.insert(r);
+    void mira(const std::string& r, long posicion) {
+        auto x = usadas.emplace(r, posicion);
+        if (!x.second) {
+            std::vector<long>& v = repetidas[r];
+            if (v.empty()) v.push_back(x.first->second);
+            v.push_back(posicion);
+        }
         if (r.size() < 27 || r.compare(0, 5, "ALUM-") != 0 || r[19] != '-') return;
         std::string m = r.substr(5, 14), n = r.substr(20);
         for (char c : m + n)
@@ -126,12 +130,12 @@ struct Referencias {
             siguiente = k + 1;
         }
     }
-    std::string nueva() {
+    std::string nueva(long posicion) {
         for (;;) {
-            char b[16];
+            char b[32];
             snprintf(b, sizeof b, "%06ld", siguiente++);
             std::string r = "ALUM-" + marca + "-" + b;
-            if (usadas.insert(r).second) return r;
+            if (usadas.emplace(r, posicion).second) return r;
         }
     }
 };
@@ -169,34 +173,17 @@ std::string relleno(const std::string& s, size_t ancho) {
     return n >= ancho ? s : s + std::string(ancho - n, ' ');
 }
 
-std::string informe_texto(const InformeRemesa& r, const AjustesSepa& a, const Mensaje& m,
-                          int64_t importe) {
-    std::string t;
-    t += "Remesa de recibos SEPA (adeudos directos CORE)\n";
-    t += "Mensaje: " + m.id + "  (" + hoja_de(r.ruta_xml) + ")\n";
-    t += "Acreedor: " + a.nombre + "  (" + m.identificador + ")\n";
-    t += "Cuenta del acreedor: " + iban_en_grupos(m.iban) + "\n";
-    t += "Fecha de cobro: " + m.fecha_cobro + "  Secuencia: " + m.secuencia +
-         "  Importe de cada recibo: " + importe_texto(importe, ',') + " EUR\n";
-    t += "Cuentas: " + r.orden + "\n\n";
-    t += "Recibos: " + std::to_string(r.cobradas.size()) + ", total " +
-         importe_texto(r.total, ',') + " EUR\n";
-    for (const FichaCobrada& c : r.cobradas) {
-        char pos[32];
-        snprintf(pos, sizeof pos, "%6ld  ", c.posicion);
-        t += pos + relleno(c.nombre, 40) + "  " + iban_en_grupos(c.iban) + "  " + c.mandato +
-             (c.mandato_nuevo ? " (nuevo)" : "") + "\n";
-    }
-    t += "Mandatos nuevos, guardados en sus fichas: " + std::to_string(r.mandatos_nuevos) + "\n\n";
-    t += "Fichas que no se cobran: " + std::to_string(r.fuera.size()) + "\n";
-    for (const FichaFuera& f : r.fuera) {
-        char pos[32];
-        snprintf(pos, sizeof pos, "%6ld  ", f.posicion);
-        t += pos + relleno(f.nombre.empty() ? "(sin nombre)" : f.nombre, 40) + "  " + f.motivo +
-             "\n";
-    }
-    return t;
+std::string linea(long posicion, const std::string& nombre, const std::string& resto) {
+    char pos[32];
+    snprintf(pos, sizeof pos, "%6ld  ", posicion);
+    return pos + relleno(nombre.empty() ? "(sin nombre)" : nombre, 32) + "  " + resto + "\n";
 }
+
+// Una ficha que recibe un mandato nuevo.
+struct Nuevo {
+    long posicion;
+    std::string mandato, fecha_firma;
+};
 
 } // namespace
 
@@ -260,42 +247,29 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     }
     if (r.ruta_txt == r.ruta_xml) return mal("el mensaje y su informe serían el mismo fichero");
 
-    // Las fichas.
-    std::vector<Ficha> fichas;
+    // Primera vuelta: las cuentas (para el orden) y los mandatos que ya hay.
     long n = bd.Registros();
-    fichas.reserve((size_t)(n > 0 ? n : 0));
     AntiguosAlumnos reg;
     std::vector<CuentaFicha> cuentas;
-    cuentas.reserve(fichas.capacity());
+    cuentas.reserve((size_t)(n > 0 ? n : 0));
     Referencias refs;
-    std::map<std::string, std::vector<long>> por_mandato;
+    auto lee = [&](long k) {
+        if (bd.LeeReg(&reg, k) == 0) return true;
+        mal("no se puede leer la ficha " + std::to_string(k + 1) + ": " + cp850_a_utf8(bd.cError));
+        return false;
+    };
     for (long k = 0; k < n; k++) {
-        if (bd.LeeReg(&reg, k) != 0)
-            return mal("no se puede leer la ficha " + std::to_string(k + 1) + ": " +
-                       cp850_a_utf8(bd.cError));
-        Ficha f;
-        f.posicion = k + 1;
-        f.nombre_utf8 =
-            nombre_ficha_utf8(reg.Nombre, sizeof reg.Nombre, reg.Apellidos, sizeof reg.Apellidos);
-        f.nombre_sepa = translitera_cp850(texto_de(reg.Nombre, sizeof reg.Nombre) + " " +
-                                              texto_de(reg.Apellidos, sizeof reg.Apellidos),
-                                          70);
-        f.cuenta.oficina = reg.CC.Oficina;
-        f.cuenta.sucursal = reg.CC.Sucursal;
-        f.cuenta.dc = reg.CC.DigControl;
-        f.cuenta.numero = reg.CC.NumCuenta;
+        if (!lee(k)) return r;
+        CuentaFicha c;
+        c.oficina = reg.CC.Oficina;
+        c.sucursal = reg.CC.Sucursal;
+        c.dc = reg.CC.DigControl;
+        c.numero = reg.CC.NumCuenta;
+        cuentas.push_back(c);
         BloqueAmpliacion b;
-        f.bloque = bloque_lee(reg.FuturaAmpliacion, sizeof reg.FuturaAmpliacion, b);
-        f.mandato = b.mandato;
-        f.fecha_firma = b.fecha_firma;
-        f.iban = b.iban;
-        f.bic = b.bic;
-        if (!f.mandato.empty()) {
-            refs.mira(f.mandato);
-            por_mandato[f.mandato].push_back(f.posicion);
-        }
-        cuentas.push_back(f.cuenta);
-        fichas.push_back(std::move(f));
+        if (bloque_lee(reg.FuturaAmpliacion, sizeof reg.FuturaAmpliacion, b) == BLOQUE_BUENO &&
+            !b.mandato.empty())
+            refs.mira(b.mandato, k + 1);
     }
     EleccionOrden orden = orden_ccc_elige(cuentas, a.orden);
     r.orden = orden.porque;
@@ -316,61 +290,88 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     m.id_pago = m.id + "-" + secuencia;
     m.secuencia = secuencia;
     m.fecha_cobro = p.fecha_cobro;
-    std::string ustrd = translitera_utf8(concepto, 140);
-    std::vector<size_t> nuevas; // fichas que reciben un mandato nuevo
-    for (size_t i = 0; i < fichas.size(); i++) {
-        Ficha& f = fichas[i];
-        CuentaComprobada c = cuenta_de_cobro(f.cuenta, f.iban, orden.orden);
+    m.concepto = translitera_utf8(concepto, 140);
+
+    // Segunda vuelta: que ficha se cobra y con que mandato, y cual no y por que.
+    std::vector<Nuevo> nuevas;
+    std::string recibos;
+    for (long k = 0; k < n; k++) {
+        if (!lee(k)) return r;
+        long posicion = k + 1;
+        std::string nombre =
+            nombre_ficha_utf8(reg.Nombre, sizeof reg.Nombre, reg.Apellidos, sizeof reg.Apellidos);
+        std::string nombre_sepa =
+            translitera_cp850(texto_de(reg.Nombre, sizeof reg.Nombre) + " " +
+                                  texto_de(reg.Apellidos, sizeof reg.Apellidos),
+                              70);
+        BloqueAmpliacion b;
+        EstadoBloque eb = bloque_lee(reg.FuturaAmpliacion, sizeof reg.FuturaAmpliacion, b);
+        // El IBAN de la pagina Mas datos, si lo tiene, en vez de la cuenta de la ficha.
+        CuentaComprobada c = cuenta_de_cobro(cuentas[(size_t)k], b.iban, orden.orden);
         std::string fuera;
         long firma = 0;
+        auto repetida = refs.repetidas.end();
+        if (!b.mandato.empty()) repetida = refs.repetidas.find(b.mandato);
         if (c.estado != CUENTA_VALIDA) {
             fuera = cuenta_estado_texto(c);
-        } else if (f.nombre_sepa.empty()) {
+        } else if (nombre_sepa.empty()) {
             fuera = "sin nombre";
-        } else if (f.bloque == BLOQUE_DANADO) {
+        } else if (eb == BLOQUE_DANADO) {
             fuera = "datos del mandato dañados (véalo con «alumnos-datos verifica»)";
-        } else if (!f.mandato.empty() && por_mandato[f.mandato].size() > 1) {
-            fuera = "la referencia de mandato " + f.mandato + " está también en la ficha";
-            for (long q : por_mandato[f.mandato])
-                if (q != f.posicion) fuera += " " + std::to_string(q);
+        } else if (repetida != refs.repetidas.end()) {
+            fuera = "la referencia de mandato " + b.mandato + " está también en la ficha";
+            for (long q : repetida->second)
+                if (q != posicion) fuera += " " + std::to_string(q);
         } else {
-            if (f.fecha_firma.empty()) f.fecha_firma = a.fecha_firma;
-            fecha_valida(f.fecha_firma, &firma);
+            if (b.fecha_firma.empty()) b.fecha_firma = a.fecha_firma;
+            fecha_valida(b.fecha_firma, &firma);
             if (firma > dia_cobro)
-                fuera = "el mandato se firmó el " + f.fecha_firma + ", después del cobro";
+                fuera = "el mandato se firmó el " + b.fecha_firma + ", después del cobro";
         }
         if (!fuera.empty()) {
-            r.fuera.push_back({f.posicion, f.nombre_utf8, fuera});
+            r.fuera.push_back({posicion, nombre, fuera});
             continue;
         }
-        FichaCobrada cob;
-        cob.posicion = f.posicion;
-        cob.nombre = f.nombre_utf8;
-        cob.iban = c.iban;
-        if (f.mandato.empty()) {
-            f.mandato = refs.nueva();
-            cob.mandato_nuevo = true;
-            nuevas.push_back(i);
+        bool nuevo = b.mandato.empty();
+        if (nuevo) {
+            b.mandato = refs.nueva(posicion);
+            nuevas.push_back({posicion, b.mandato, b.fecha_firma});
         }
-        cob.mandato = f.mandato;
+        recibos += linea(posicion, nombre,
+                         iban_en_grupos(c.iban) + "  " + b.mandato + (nuevo ? " (nuevo)" : ""));
         Adeudo ad;
         char num[32];
         snprintf(num, sizeof num, "%06zu", m.adeudos.size() + 1);
         ad.id = "REM-" + marca + "-" + num;
         ad.centimos = importe;
-        ad.mandato = f.mandato;
-        ad.fecha_firma = f.fecha_firma;
-        ad.nombre = f.nombre_sepa;
+        ad.mandato = b.mandato;
+        ad.fecha_firma = b.fecha_firma;
+        ad.nombre = nombre_sepa;
         ad.iban = c.iban;
-        if (c.guardado) ad.bic = f.bic; // el BIC es el del banco de ese IBAN
-        ad.concepto = ustrd;
+        if (c.guardado) ad.bic = b.bic; // el BIC es el del banco de ese IBAN
         m.adeudos.push_back(std::move(ad));
-        r.cobradas.push_back(std::move(cob));
     }
     r.mensaje = m.id;
+    r.recibos = (long)m.adeudos.size();
     r.total = mensaje_total(m);
     r.mandatos_nuevos = (long)nuevas.size();
-    r.texto = informe_texto(r, a, m, importe);
+
+    std::string& t = r.texto;
+    t += "Remesa de recibos SEPA (adeudos directos CORE)\n";
+    t += "Mensaje: " + m.id + "  (" + hoja_de(r.ruta_xml) + ")\n";
+    t += "Acreedor: " + a.nombre + "  (" + m.identificador + ")\n";
+    t += "Cuenta del acreedor: " + iban_en_grupos(m.iban) + "\n";
+    t += "Fecha de cobro: " + m.fecha_cobro + "  Secuencia: " + m.secuencia +
+         "  Importe de cada recibo: " + importe_texto(importe, ',') + " EUR\n";
+    t += "Cuentas: " + r.orden + "\n\n";
+    t += "Recibos: " + std::to_string(r.recibos) + ", total " + importe_texto(r.total, ',') +
+         " EUR\n";
+    t += recibos;
+    std::string().swap(recibos);
+    t += "Mandatos nuevos, guardados en sus fichas: " + std::to_string(r.mandatos_nuevos) + "\n\n";
+    t += "Fichas que no se cobran: " + std::to_string(r.fuera.size()) + "\n";
+    for (const FichaFuera& f : r.fuera)
+        t += linea(f.posicion, f.nombre, f.motivo);
     if (m.adeudos.empty()) {
         mal("ninguna ficha se puede cobrar: todas tienen algo en la lista de las que no se "
             "cobran");
@@ -383,15 +384,14 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     // registro no tiene.
     Salida sx, st;
     std::string error;
-    if (!salida_crea(sx, r.ruta_xml, mensaje_pain008(m), error) ||
-        !salida_crea(st, r.ruta_txt, r.texto, error)) {
+    if (!salida_crea(sx, r.ruta_xml, nullptr, m, error) ||
+        !salida_crea(st, r.ruta_txt, &r.texto, m, error)) {
         salida_deshace(sx);
         salida_deshace(st);
         return mal(error + "; no se ha escrito nada");
     }
     long guardados = 0;
-    for (size_t i : nuevas) {
-        const Ficha& f = fichas[i];
+    for (const Nuevo& f : nuevas) {
         BloqueAmpliacion b;
         bool bien = bd.LeeReg(&reg, f.posicion - 1) == 0;
         if (bien) {

@@ -31,22 +31,15 @@ struct FichaFuera {
     std::string motivo; // "sin cuenta", "DC incorrecto (debería ser 45)"...
 };
 
-struct FichaCobrada {
-    long posicion = 0;
-    std::string nombre; // UTF-8
-    std::string iban, mandato;
-    bool mandato_nuevo = false;
-};
-
 struct InformeRemesa {
     int estado = 2;      // 0 escrita; 2 nada escrito (mal los ajustes, la peticion o el disco)
     std::string error;   // por que no, UTF-8
     std::string aviso;   // escrita, pero algo que decir
     std::string mensaje; // MsgId
     std::string orden;   // el orden de la cuenta tomado y por que
+    long recibos = 0;    // fichas cobradas, una vez cada una
     int64_t total = 0;   // centimos
     long mandatos_nuevos = 0;
-    std::vector<FichaCobrada> cobradas;
     std::vector<FichaFuera> fuera;
     std::string ruta_xml, ruta_txt;
     std::string texto; // el informe, como en REMESA.txt (UTF-8)

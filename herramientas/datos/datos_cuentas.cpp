@@ -83,7 +83,7 @@ int orden_cuentas(const std::string& ruta, const AyudasDatos& ayudas) {
         cuantas[c.estado]++;
         char pos[32];
         snprintf(pos, sizeof pos, "%6zu  ", k + 1);
-        linea = pos + relleno(nombres[k], 46) + "  ";
+        linea = pos + relleno(nombres[k], 36) + "  ";
         if (c.estado == CUENTA_VALIDA)
             linea += relleno(cuenta_estado_texto(c), 8) + "  " + iban_en_grupos(c.iban) +
                      (c.guardado ? "  (IBAN de «Más datos»)" : "");

@@ -79,7 +79,8 @@ void crea_registro(const std::string& ruta) {
         memset(&r, 0, sizeof r);
         r.CodigoR = k;
         snprintf(r.Nombre, sizeof r.Nombre, "Jos\x82 %d", k);
-        strcpy(r.Apellidos, "Mu\xA4oz Ib\xA0\xA4" "ez");
+        strcpy(r.Apellidos, "Mu\xA4oz Ib\xA0\xA4"
+                            "ez");
         if (k % 10) {
             r.CC.Sucursal = 2100;
             r.CC.Oficina = 418;

@@ -133,6 +133,9 @@ static void EditaCampoMas(int i, long registro) {
             AvisoMas(std::string(c.aviso) + " no se ha guardado:", motivo);
             continue;
         }
+        // Lo que ya estaba no se escribe: un bloque danado solo se rehace si se guarda algo.
+        if (valor == bloque_valor(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, c.nombre))
+            return;
         unsigned char zona[sizeof SAlum.FuturaAmpliacion];
         std::memcpy(zona, SAlum.FuturaAmpliacion, sizeof zona);
         BloqueAmpliacion b;

@@ -212,7 +212,9 @@ TEST_F(MasDatos, UnBloqueDanadoSeAvisaYNoSeTocaSinGuardar) {
     unsigned char* z = v[0].FuturaAmpliacion;
     z[0] = 'D', z[1] = 'A', z[2] = 1, z[3] = 4, z[5] = 1, z[6] = 2, z[7] = 'X', z[8] = 'Y';
     EscribeRegistro(dir, v);
-    auto r = Ejecuta(dir, "key F3\nshot danado.png\nkey Enter\nkey Esc\nkey Esc\n");
+    // Intro en un campo vacio sin teclear nada no guarda nada (y no rehace el bloque).
+    auto r = Ejecuta(dir, "key F3\nshot danado.png\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n"
+                          "key Esc\n");
     ASSERT_EQ(0, r.estado) << r.errores;
     EXPECT_TRUE(HayAviso(escenario::lee_png(dir / "danado.png")));
     auto l = LeeRegistro(dir);

@@ -120,6 +120,21 @@ static bool ValorMas(int i, const char* tecleado, std::string& valor, std::strin
     return motivo.empty();
 }
 
+// La primera otra ficha con esa referencia de mandato, o -1: cada mandato es de una sola
+// ficha, y la remesa no cobra ninguna de dos que lo compartan.
+static long MandatoEnOtra(const std::string& ref, long registro) {
+    AntiguosAlumnos otra;
+    long hay = -1;
+    for (long k = 0; k < BAlum.Registros() && hay < 0; k++) {
+        if (k == registro || BAlum.LeeReg(&otra, k) != 0) continue;
+        if (bloque_valor(otra.FuturaAmpliacion, sizeof otra.FuturaAmpliacion, "Mandato") == ref)
+            hay = k;
+    }
+    // El registro actual del motor vuelve a ser el de la pagina.
+    if (BAlum.LeeReg(&otra, registro) != 0) Error(1, BAlum.cError);
+    return hay;
+}
+
 // Edita el campo i hasta que lo tecleado vale (y queda guardado) o se deja con Esc.
 static void EditaCampoMas(int i, long registro) {
     const CampoMas& c = CamposMas[i];
@@ -136,6 +151,14 @@ static void EditaCampoMas(int i, long registro) {
         // Lo que ya estaba no se escribe: un bloque danado solo se rehace si se guarda algo.
         if (valor == bloque_valor(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, c.nombre))
             return;
+        long otra = i == 4 && !valor.empty() ? MandatoEnOtra(valor, registro) : -1;
+        if (otra >= 0) {
+            char n[32]; // como la dice la pantalla de fichas
+            std::snprintf(n, sizeof n, "%08ld", otra);
+            AvisoMas(std::string(c.aviso) + " no se ha guardado:",
+                     std::string("ya la tiene la ficha n\xA7 ") + n);
+            continue;
+        }
         unsigned char zona[sizeof SAlum.FuturaAmpliacion];
         std::memcpy(zona, SAlum.FuturaAmpliacion, sizeof zona);
         BloqueAmpliacion b;

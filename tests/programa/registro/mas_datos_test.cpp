@@ -163,18 +163,23 @@ TEST_F(MasDatos, LoQueNoValeSeAvisaYNoSeGuardaHastaQueVale) {
          "FR1420041010050500013M02606"},
         {"BIC de siete", 3, "COBADEF", "type F", "BIC", "COBADEFF"},
         {"mandato con un blanco", 4, "ALUM 7", "key Backspace 2\ntype -7", "Mandato", "ALUM-7"},
+        {"mandato de otra ficha", 4, "OTRA-1", "type 1", "Mandato", "OTRA-11"},
         {"fecha que no existe", 5, "29-02-2027", "key Backspace 4\ntype 2028", "FechaMandato",
          "2028-02-29"},
         {"fecha sin forma", 5, "2009", "key Backspace 4\ntype 1/2/2009", "FechaMandato",
          "2009-02-01"},
     };
     for (auto c : casos) {
+        // La tercera ficha ya tiene el mandato OTRA-1.
+        std::vector<AntiguosAlumnos> v = TresFichas();
+        std::string motivo;
+        ASSERT_TRUE(bloque_pon_valor(v[2].FuturaAmpliacion, 1024, "Mandato", "OTRA-1", motivo));
         std::string entra = "key Down\nkey F3\n" +
                             (c.abajo ? "key Down " + std::to_string(c.abajo) + "\n" : "") +
                             "type " + c.tecleado + "\nkey Enter\nshot aviso.png\nkey Enter\n";
         // Primero se deja con Esc: no se guarda nada.
         escenario::DirTemporal d;
-        EscribeRegistro(d, TresFichas());
+        EscribeRegistro(d, v);
         auto r = Ejecuta(d, entra + "shot sigue.png\nkey Esc\nkey Esc\nkey Esc\n");
         ASSERT_EQ(0, r.estado) << c.que << r.errores;
         EXPECT_TRUE(HayAviso(escenario::lee_png(d / "aviso.png"))) << c.que;
@@ -186,7 +191,7 @@ TEST_F(MasDatos, LoQueNoValeSeAvisaYNoSeGuardaHastaQueVale) {
             escenario::guarda_captura(d / "aviso.png", "registro_mas_datos_aviso.png");
         // Despues se corrige lo que sigue en el campo.
         escenario::DirTemporal e;
-        EscribeRegistro(e, TresFichas());
+        EscribeRegistro(e, v);
         r = Ejecuta(e, entra + c.arreglo + "\nkey Enter\nkey Esc\nkey Esc\n");
         ASSERT_EQ(0, r.estado) << c.que << r.errores;
         l = LeeRegistro(e);

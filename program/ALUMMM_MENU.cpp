@@ -7,6 +7,7 @@
 #include "ALUMMM_ETQ.h"
 #include "ALUM_CFG.h"
 #include "ALUM_GST.h"
+#include "ALUM_GST_REMESA.h"
 #include "ALUM_UTL.h"
 #include "KALUMA_BOT.h"
 
@@ -177,6 +178,13 @@ static void ListaBancos(void) {
     CargaBotones(FicheroMenu);
 }
 
+// La remesa de recibos, con los dialogos de los modulos.
+static void Remesa(void) {
+    CargaBotones(FicheroModulos);
+    RemesaRecibos();
+    CargaBotones(FicheroMenu);
+}
+
 static void Ayuda(void) {
     CargaBotones(FicheroModulos);
     Optar(0, "\xAD Ayuda !", "Para cualquier consulta", "dirijase a:", "---",
@@ -252,14 +260,15 @@ int MenuPrincipal(void) {
             }
             break;
         case 4:
-            PantallaGrafica(215, 200, 415, 310);
+            PantallaGrafica(215, 200, 415, 335);
             Imprime_Estaticos(93, FicheroMenu);
-            k = SubItem(4, 3);
-            PantallaGrafica(215, 200, 415, 310);
+            k = SubItem(4, 4);
+            PantallaGrafica(215, 200, 415, 335);
             if (k == 1) ListaNombres();
             if (k == 2) EjecutaModulo(ImprimeEtiquetas);
             if (k == 3) ListaBancos();
-            if (k == 1 || k == 3) ActualizaPanel();
+            if (k == 4) Remesa();
+            if (k == 1 || k == 3 || k == 4) ActualizaPanel();
             break;
         case 6:
             Ayuda();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ALUMMM.h"
+#include "ALUM_GST_MAS.h"
 #include "ALUM_UTL.h"
 #include "KALUMA_BOT.h"
 #include "plataforma.h"
@@ -268,6 +269,9 @@ void GstAlumnos(void) {
                 CurrAlum--;
             MuestraDatosAlum(CurrAlum);
             RefrescaAlum(CurrAlum, CurrRow);
+            break;
+        case 10: // segunda pagina de la ficha
+            MasDatosAlum(CurrAlum + CurrRow);
             break;
         case -1: {
             int k = getch();

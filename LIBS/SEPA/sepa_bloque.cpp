@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "sepa_ampliados.h"
 #include "sepa_texto.h"
 
 namespace {
@@ -20,6 +21,11 @@ std::string valida_fecha(const std::string& v) {
     return "«" + v + "» no es una fecha AAAA-MM-DD";
 }
 
+std::string sin_extremos(const std::string& v) {
+    size_t a = v.find_first_not_of(' '), b = v.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
+}
+
 bool todo_cero(const unsigned char* p, size_t n) {
     for (size_t i = 0; i < n; i++)
         if (p[i]) return false;
@@ -32,6 +38,10 @@ const std::vector<CampoBloque>& campos_bloque() {
     static const std::vector<CampoBloque> campos = {
         {1, "Mandato", 35, 1, &BloqueAmpliacion::mandato, valida_mandato},
         {2, "FechaMandato", 10, 1, &BloqueAmpliacion::fecha_firma, valida_fecha},
+        {3, "Correo", 60, 2, &BloqueAmpliacion::correo, correo_motivo, sin_extremos},
+        {4, "Movil", 16, 2, &BloqueAmpliacion::movil, movil_motivo, sin_extremos},
+        {5, "IBAN", 34, 2, &BloqueAmpliacion::iban, iban_motivo, iban_normalizado},
+        {6, "BIC", 11, 2, &BloqueAmpliacion::bic, bic_motivo, bic_normalizado},
     };
     return campos;
 }
@@ -115,7 +125,8 @@ bool bloque_escribe(const BloqueAmpliacion& b, unsigned char* zona, size_t n, st
     };
     // Los campos, por etiqueta creciente: los conocidos y los que se conservan.
     std::string campos[256];
-    uint8_t version = b.version > BLOQUE_VERSION ? b.version : BLOQUE_VERSION;
+    // La version de lo que lleva: un bloque solo con el mandato sigue siendo de la 1.
+    uint8_t version = b.version > 1 ? b.version : 1;
     for (const std::string& o : b.otros) {
         if (o.size() < 3 || (uint8_t)o[0] == 0 || (size_t)(uint8_t)o[1] + 2 != o.size())
             return mal("un campo conservado está mal formado");
@@ -130,6 +141,7 @@ bool bloque_escribe(const BloqueAmpliacion& b, unsigned char* zona, size_t n, st
         std::string m = cb.valida(v);
         if (!m.empty()) return mal(std::string(cb.nombre) + ": " + m);
         campos[cb.etiqueta] = std::string(1, (char)cb.etiqueta) + (char)v.size() + v;
+        if (version < cb.version) version = cb.version;
     }
     std::string todo;
     for (const std::string& c : campos)
@@ -170,13 +182,13 @@ bool bloque_pon_valor(unsigned char* zona, size_t n, const std::string& nombre,
         motivo = "los datos ampliados de la ficha están dañados: " + por;
         return false;
     }
-    if (!valor.empty()) {
-        motivo = valor.size() > c->maximo ? "tiene " + std::to_string(valor.size()) +
-                                                " caracteres y admite " + std::to_string(c->maximo)
-                                          : c->valida(valor);
+    std::string v = c->normaliza ? c->normaliza(valor) : valor;
+    if (!v.empty()) {
+        motivo = v.size() > c->maximo ? "tiene " + std::to_string(v.size()) +
+                                            " caracteres y admite " + std::to_string(c->maximo)
+                                      : c->valida(v);
         if (!motivo.empty()) return false;
     }
-    b.*c->miembro = valor;
-    if (b.version < c->version) b.version = c->version;
+    b.*c->miembro = v;
     return bloque_escribe(b, zona, n, &motivo);
 }

@@ -190,6 +190,8 @@ std::string cuenta_estado_texto(const CuentaComprobada& c) {
         return "entidad y oficina cambiadas";
     case CUENTA_FUERA_RANGO:
         return "fuera de rango";
+    case CUENTA_NO_SEPA:
+        return "IBAN de " + c.iban.substr(0, 2) + ", fuera de la zona SEPA";
     }
     return "";
 }

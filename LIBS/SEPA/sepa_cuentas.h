@@ -32,10 +32,11 @@ const char* orden_ccc_nombre(OrdenCcc o);
 
 enum EstadoCuenta {
     CUENTA_VALIDA,
-    CUENTA_VACIA,      // en blanco, entidad 0000 o cuenta 0
-    CUENTA_DC_MAL,     // el DC no es el que sale
-    CUENTA_CAMBIADA,   // valida solo con entidad y oficina al reves
-    CUENTA_FUERA_RANGO // valores que no caben en un CCC (negativos, 127, 11 cifras, 1.5...)
+    CUENTA_VACIA,       // en blanco, entidad 0000 o cuenta 0
+    CUENTA_DC_MAL,      // el DC no es el que sale
+    CUENTA_CAMBIADA,    // valida solo con entidad y oficina al reves
+    CUENTA_FUERA_RANGO, // valores que no caben en un CCC (negativos, 127, 11 cifras, 1.5...)
+    CUENTA_NO_SEPA      // el IBAN guardado en la ficha es de un pais de fuera de la zona SEPA
 };
 
 // Los campos de la cuenta de la ficha tal como se guardan.
@@ -46,9 +47,10 @@ struct CuentaFicha {
 
 struct CuentaComprobada {
     EstadoCuenta estado = CUENTA_VACIA;
-    int dc_bueno = -1; // con CUENTA_DC_MAL, el que deberia ser
-    std::string ccc;   // las 20 cifras en el orden pedido (si no esta fuera de rango)
-    std::string iban;  // con CUENTA_VALIDA, sin blancos
+    int dc_bueno = -1;     // con CUENTA_DC_MAL, el que deberia ser
+    std::string ccc;       // las 20 cifras en el orden pedido (si no esta fuera de rango)
+    std::string iban;      // con CUENTA_VALIDA, sin blancos
+    bool guardado = false; // el IBAN es el de la pagina Mas datos, no el de la cuenta
 };
 
 // Con un orden ya decidido (no ORDEN_AUTO). Nunca corrige un DC: uno mal es otra cuenta.

@@ -164,7 +164,10 @@ bool mensaje_pain008_por_tramos(const Mensaje& m,
         w.hoja("AmdmntInd", "false");
         w.cierra("MndtRltdInf");
         w.cierra("DrctDbtTx");
-        w.camino({"DbtrAgt", "FinInstnId", "Othr", "Id"}, "NOTPROVIDED");
+        if (a.bic.empty())
+            w.camino({"DbtrAgt", "FinInstnId", "Othr", "Id"}, "NOTPROVIDED");
+        else
+            w.camino({"DbtrAgt", "FinInstnId", "BIC"}, a.bic);
         w.camino({"Dbtr", "Nm"}, a.nombre);
         w.camino({"DbtrAcct", "Id", "IBAN"}, a.iban);
         const std::string& concepto = a.concepto.empty() ? m.concepto : a.concepto;

@@ -13,6 +13,7 @@ struct Adeudo {
     std::string fecha_firma; // DtOfSgntr, AAAA-MM-DD
     std::string nombre;      // Dbtr/Nm
     std::string iban;        // DbtrAcct
+    std::string bic;         // DbtrAgt; sin el, NOTPROVIDED
     std::string concepto;    // RmtInf/Ustrd; "" el del mensaje
 };
 

@@ -9,6 +9,7 @@
 #include "ALUM_GST_CAMPOS.h"
 #include "BDatos.h"
 #include "dos_cp850.h"
+#include "sepa_ampliados.h"
 #include "sepa_bloque.h"
 #include "sepa_mensaje.h"
 #include "sepa_texto.h"
@@ -303,9 +304,10 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
             translitera_cp850(texto_de(reg.Nombre, sizeof reg.Nombre) + " " +
                                   texto_de(reg.Apellidos, sizeof reg.Apellidos),
                               70);
-        CuentaComprobada c = cuenta_comprueba(cuentas[(size_t)k], orden.orden);
         BloqueAmpliacion b;
         EstadoBloque eb = bloque_lee(reg.FuturaAmpliacion, sizeof reg.FuturaAmpliacion, b);
+        // El IBAN de la pagina Mas datos, si lo tiene, en vez de la cuenta de la ficha.
+        CuentaComprobada c = cuenta_de_cobro(cuentas[(size_t)k], b.iban, orden.orden);
         std::string fuera;
         long firma = 0;
         auto repetida = refs.repetidas.end();
@@ -346,6 +348,7 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
         ad.fecha_firma = b.fecha_firma;
         ad.nombre = nombre_sepa;
         ad.iban = c.iban;
+        if (c.guardado) ad.bic = b.bic; // el BIC es el del banco de ese IBAN
         m.adeudos.push_back(std::move(ad));
     }
     r.mensaje = m.id;

@@ -68,9 +68,8 @@ std::vector<Campo> columnas_de_la_tabla() {
         }
     }
     // Del bloque de datos ampliados de la ficha, por su nombre (sepa_bloque.h), tras las notas.
-    v.push_back({"Mandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0});
-    v.push_back({"FechaMandato", AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA,
-                 0, 0});
+    for (const char* n : {"Correo", "Movil", "IBAN", "BIC", "Mandato", "FechaMandato"})
+        v.push_back({n, AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0});
     return v;
 }
 const std::vector<Campo> CAMPOS = columnas_de_la_tabla();

@@ -7,6 +7,7 @@
 #include "datos_sepa.h"
 #include "papel.h"
 #include "sepa_ajustes.h"
+#include "sepa_ampliados.h"
 #include "sepa_bloque.h"
 #include "sepa_remesa.h"
 #include "sistema.h"
@@ -37,7 +38,7 @@ CuentaFicha cuenta_de(const AntiguosAlumnos& r) {
 // Nombre y cuenta de cada ficha del registro (ya comprobado), en su orden; false si no se pudo
 // leer.
 bool lee_cuentas(const Analisis& a, std::vector<std::string>& nombres,
-                 std::vector<CuentaFicha>& cuentas) {
+                 std::vector<CuentaFicha>& cuentas, std::vector<std::string>& ibanes) {
     int fd = sis_abre(a.ruta, SIS_SOLO_LEER);
     if (fd < 0) return false;
     std::vector<char> bytes;
@@ -49,6 +50,7 @@ bool lee_cuentas(const Analisis& a, std::vector<std::string>& nombres,
         memcpy(&r, bytes.data(), sizeof r);
         nombres.push_back(nombre_de(r));
         cuentas.push_back(cuenta_de(r));
+        ibanes.push_back(bloque_valor(r.FuturaAmpliacion, sizeof r.FuturaAmpliacion, "IBAN"));
     }
     sis_cierra(fd);
     return bien;
@@ -67,30 +69,36 @@ int orden_cuentas(const std::string& ruta, const AyudasDatos& ayudas) {
     }
     std::vector<std::string> nombres;
     std::vector<CuentaFicha> cuentas;
-    if (!lee_cuentas(a, nombres, cuentas)) {
+    std::vector<std::string> ibanes; // los guardados en la pagina Mas datos
+    if (!lee_cuentas(a, nombres, cuentas, ibanes)) {
         fprintf(stderr, "alumnos-datos: fallo al leer %s\n", ruta.c_str());
         return USO;
     }
     EleccionOrden e = orden_ccc_elige(cuentas, ajustes_sepa.orden);
     printf("Cuentas de %s (%s)\n", ruta.c_str(), e.porque.c_str());
-    long cuantas[5] = {0, 0, 0, 0, 0};
+    long cuantas[6] = {0, 0, 0, 0, 0, 0};
     std::string linea;
     for (size_t k = 0; k < cuentas.size(); k++) {
-        CuentaComprobada c = cuenta_comprueba(cuentas[k], e.orden);
+        CuentaComprobada c = cuenta_de_cobro(cuentas[k], ibanes[k], e.orden);
         cuantas[c.estado]++;
         char pos[32];
         snprintf(pos, sizeof pos, "%6zu  ", k + 1);
         linea = pos + relleno(nombres[k], 36) + "  ";
         if (c.estado == CUENTA_VALIDA)
-            linea += relleno(cuenta_estado_texto(c), 8) + "  " + iban_en_grupos(c.iban);
+            linea += relleno(cuenta_estado_texto(c), 8) + "  " + iban_en_grupos(c.iban) +
+                     (c.guardado ? "  (IBAN de «Más datos»)" : "");
         else
             linea += cuenta_estado_texto(c);
         printf("%s\n", linea.c_str());
     }
+    std::string no_sepa =
+        cuantas[CUENTA_NO_SEPA] == 0
+            ? ""
+            : "; IBAN fuera de la zona SEPA: " + std::to_string(cuantas[CUENTA_NO_SEPA]);
     printf("Válidas: %ld; sin cuenta: %ld; DC incorrecto: %ld; entidad y oficina cambiadas: %ld; "
-           "fuera de rango: %ld (de %zu fichas)\n",
+           "fuera de rango: %ld%s (de %zu fichas)\n",
            cuantas[CUENTA_VALIDA], cuantas[CUENTA_VACIA], cuantas[CUENTA_DC_MAL],
-           cuantas[CUENTA_CAMBIADA], cuantas[CUENTA_FUERA_RANGO], cuentas.size());
+           cuantas[CUENTA_CAMBIADA], cuantas[CUENTA_FUERA_RANGO], no_sepa.c_str(), cuentas.size());
     if (fflush(stdout) != 0) {
         fprintf(stderr, "alumnos-datos: fallo al escribir en la salida estándar\n");
         return USO;

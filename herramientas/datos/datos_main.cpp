@@ -16,6 +16,7 @@
 #include "ALUM_GST.h"
 #include "BDatos.h"
 #include "BDatos_es.h"
+#include "datos_correos.h"
 #include "datos_csv.h"
 #include "datos_etiquetas.h"
 #include "datos_fichero.h"
@@ -71,6 +72,10 @@ const char* const AYUDA =
     "                      cuenta válida y nombre, y el informe en REMESA.txt;\n"
     "                      guarda en las fichas los mandatos nuevos (con el\n"
     "                      programa cerrado); el acreedor, en alumnos.conf\n"
+    "  correos FICHERO [--separador C]\n"
+    "                      «Nombre Apellidos <correo>» de cada ficha con correo,\n"
+    "                      una por línea, para pegarlas como destinatarios; con\n"
+    "                      --separador, en una línea separadas por C y un blanco\n"
     "\n"
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
@@ -788,6 +793,13 @@ int principal(int argc, char* argv[]) {
     if (orden == "exporta") {
         if (!pide(1, "exporta FICHERO [--separador C] [-o SALIDA]")) return USO;
         return orden_exporta(pos[0], separador ? separador : ',', salida);
+    }
+    if (orden == "correos") {
+        if (con_salida) return uso("correos no admite -o");
+        if (!pide(1, "correos FICHERO [--separador C]")) return USO;
+        Analisis a = analiza(pos[0]);
+        if (int e = alumnos_legibles(a, "correos")) return e;
+        return orden_correos(a, separador);
     }
     if (orden == "importa") {
         if (con_salida) return uso("importa no admite -o");

@@ -79,7 +79,7 @@ TEST_F(Ficheros, MenuPrincipal) {
                       {'C', 0},
                       {0, 0}});
     espera_teclas(3, cifras(5));
-    espera_teclas(4, cifras(3));
+    espera_teclas(4, cifras(4));
     espera_teclas(7, cifras(6));
     todos_en_pantalla();
     // Las ocho entradas cubren sus textos: columna de 200 desde x 422, filas cada 40 desde 164.
@@ -90,7 +90,7 @@ TEST_F(Ficheros, MenuPrincipal) {
     // Los submenus caben en la zona que el menu guarda y repone.
     struct {
         int s, x0, y0, x1, y1;
-    } zonas[] = {{3, 215, 50, 415, 230}, {4, 215, 200, 415, 310}, {7, 215, 215, 415, 430}};
+    } zonas[] = {{3, 215, 50, 415, 230}, {4, 215, 200, 415, 335}, {7, 215, 215, 415, 430}};
     for (auto z : zonas)
         for (int n = 1; n <= n_Botones_Secuencia[z.s - 1]; n++) {
             const Kaluma_Boton& b = boton(z.s, n);
@@ -102,7 +102,8 @@ TEST_F(Ficheros, MenuPrincipal) {
 TEST_F(Ficheros, Modulos) {
     ASSERT_EQ(carga_botones("systm\\alum.img"), 0);
     espera_teclas(
-        1, {{0, 60}, {27, 0}, {0, 83}, {0, 82}, {0, 73}, {0, 64}, {0, 65}, {0, 66}, {0, 81}});
+        1,
+        {{0, 60}, {27, 0}, {0, 83}, {0, 82}, {0, 73}, {0, 64}, {0, 65}, {0, 66}, {0, 81}, {0, 61}});
     espera_teclas(2, {{13, 0}, {27, 0}});
     espera_teclas(3, {{27, 0},
                       {0, 0},
@@ -119,6 +120,7 @@ TEST_F(Ficheros, Modulos) {
     for (char c : std::string("0123456789ABCDEF"))
         picker.push_back({c, 0});
     espera_teclas(4, picker);
+    espera_teclas(5, {{27, 0}}); // la segunda pagina de la ficha
     todos_en_pantalla();
     // Los botones del dialogo, sobre sus zonas.
     EXPECT_TRUE(contiene(boton(2, 1), 170, 320, 270, 350));
@@ -144,11 +146,8 @@ TEST_F(Ficheros, LosGruposDibujan) {
     const struct {
         const char* fichero;
         int grupo;
-    } grupos[] = {{"systm\\alumMP.img", 90},
-                  {"systm\\alumMP.img", 92},
-                  {"systm\\alumMP.img", 93},
-                  {"systm\\alumMP.img", 96},
-                  {"systm\\alum.img", 100}};
+    } grupos[] = {{"systm\\alumMP.img", 90}, {"systm\\alumMP.img", 92}, {"systm\\alumMP.img", 93},
+                  {"systm\\alumMP.img", 96}, {"systm\\alum.img", 100},  {"systm\\alum.img", 32}};
     for (auto g : grupos) {
         kaluma::limpia(BLUE);
         EXPECT_EQ(Imprime_Estaticos(g.grupo, g.fichero), 0);
@@ -165,7 +164,7 @@ TEST_F(Ficheros, LosTextosCabenEnSusBotones) {
     } grupos[] = {{"alumMP.img", 90}, {"alumMP.img", 92}, {"alumMP.img", 93}, {"alumMP.img", 96},
                   {"alum.img", 100},  {"alum.img", 30},   {"alum.img", 31},   {"alum.img", 120},
                   {"alum.img", 121},  {"alum.img", 122},  {"alum.img", 123},  {"alum.img", 125},
-                  {"alum.img", 126}};
+                  {"alum.img", 126},  {"alum.img", 32}};
     for (auto g : grupos) {
         std::vector<estaticos::Marco> marcos = estaticos::MarcosDelGrupo(g.fichero, g.grupo);
         for (const estaticos::Rotulo& t : estaticos::RotulosDelGrupo(g.fichero, g.grupo)) {

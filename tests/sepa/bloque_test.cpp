@@ -83,9 +83,9 @@ TEST(Bloque, LoDanadoSeTrataComoNinguno) {
 TEST(Bloque, VersionPosteriorSeConservaYValoresMalosNo) {
     Zona z;
     BloqueAmpliacion b;
-    b.version = 2;
+    b.version = 3;
     b.mandato = "M1";
-    b.otros.push_back(std::string("\x03\x05") + "a@b.c");
+    b.otros.push_back(std::string("\xC8\x05") + "a@b.c");
     ASSERT_TRUE(bloque_escribe(b, z.b, sizeof z.b));
     BloqueAmpliacion l;
     ASSERT_EQ(BLOQUE_BUENO, bloque_lee(z.b, sizeof z.b, l));
@@ -93,7 +93,7 @@ TEST(Bloque, VersionPosteriorSeConservaYValoresMalosNo) {
     ASSERT_TRUE(bloque_escribe(l, z.b, sizeof z.b));
     BloqueAmpliacion m;
     ASSERT_EQ(BLOQUE_BUENO, bloque_lee(z.b, sizeof z.b, m));
-    EXPECT_EQ(2, m.version);
+    EXPECT_EQ(3, m.version);
     ASSERT_EQ(1u, m.otros.size());
     EXPECT_EQ(l.otros[0], m.otros[0]);
     EXPECT_EQ("2020-02-29", m.fecha_firma);

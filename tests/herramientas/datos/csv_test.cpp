@@ -53,18 +53,19 @@ TEST(DatosCsv, IdaYVueltaDaElMismoCsvYLosMismosRegistros) {
     ASSERT_EQ(r1.estado, 0) << r1.errores;
     std::string esperado =
         "CodigoR,Nombre,Apellidos,Direccion,Localidad,Provincia,CodPostal,Telefono1,Fax,Oficina,"
-        "Sucursal,DigControl,NumCuenta,Notas1,Notas2,Notas3,Notas4,Mandato,FechaMandato\r\n"
+        "Sucursal,DigControl,NumCuenta,Notas1,Notas2,Notas3,Notas4,Correo,Movil,IBAN,BIC,Mandato,"
+        "FechaMandato\r\n"
         "7,Jos\xC3\xA9,\"Mu\xC3\xB1oz, Pe\xC3\xB1"
         "a\",\"C/ \"\"Real\"\", 5\",C\xC3\xA1"
         "diz,"
         "C\xC3\xA1"
         "diz,11001,956 000 000,\" 956 111 111\",12,3456,7,1234567890,"
-        "Promoci\xC3\xB3n 1990,,,\"l\xC3\xADnea con ; y ,\",,\r\n"
+        "Promoci\xC3\xB3n 1990,,,\"l\xC3\xADnea con ; y ,\",,,,,,\r\n"
         "-3,\xC3\x91"
-        "and\xC3\xBA,\xC3\x81vila,,,,0,,,0,0,0,9999999999,,,,,,\r\n"
-        "0,,,,,,0,,,0,0,0,0,,,,,,\r\n"
-        "1,NEG,,,,,4294957297,,,-999,-1,-9,-999999999,,,,,,\r\n"
-        "2,CERO,,,,,0,,,0,0,0,-0,,,,,,\r\n";
+        "and\xC3\xBA,\xC3\x81vila,,,,0,,,0,0,0,9999999999,,,,,,,,,,\r\n"
+        "0,,,,,,0,,,0,0,0,0,,,,,,,,,,\r\n"
+        "1,NEG,,,,,4294957297,,,-999,-1,-9,-999999999,,,,,,,,,,\r\n"
+        "2,CERO,,,,,0,,,0,0,0,-0,,,,,,,,,,\r\n";
     EXPECT_EQ(r1.salida, esperado);
 
     escribe(d / "exportado.csv", r1.salida);

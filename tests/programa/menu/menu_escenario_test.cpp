@@ -88,7 +88,7 @@ TEST(Menu, SubmenusSeAbrenYSeCierranSinElegir) {
         const char* cierra;
     } subs[] = {
         {"ordenar", "key O\n", 215, 50, 415, 230, 3, 5, "key Esc\n"},
-        {"listados", "key L\n", 215, 200, 415, 310, 4, 3, "click 60 450\n"},
+        {"listados", "key L\n", 215, 200, 415, 335, 4, 4, "click 60 450\n"},
         {"miscelanea", "key M\n", 215, 215, 415, 430, 7, 6, "key Right\n"},
     };
     std::string guion;

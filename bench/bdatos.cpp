@@ -236,6 +236,89 @@ BENCHMARK_CAPTURE(BM_SortRegPorNombre, sin_disco, false)
     ->Arg(N)
     ->Unit(benchmark::kMillisecond);
 
+// Ordenar n registros cuyas claves siguen un patron: los que hacen tropezar a un pivote fijo
+// (dos mitades ordenadas, organo, dos series intercaladas) frente al azar.
+const char* const PATRONES[] = {"azar",        "ordenado", "inverso",      "iguales",
+                                "dos_mitades", "organo",   "intercaladas", "muchas_iguales"};
+
+long clave_de(int patron, long i, long n, std::mt19937& azar) {
+    switch (patron) {
+    case 0:
+        return (long)(azar() % 1000000000u);
+    case 1:
+        return i;
+    case 2:
+        return n - i;
+    case 3:
+        return 0;
+    case 4:
+        return i < n / 2 ? 2 * i : 2 * (i - n / 2) + 1; // un fichero y una importacion
+    case 5:
+        return i < n / 2 ? i : n - i;
+    case 6:
+        return i % 2 ? n / 2 + i / 2 : i / 2;
+    default:
+        return (long)(azar() % 100);
+    }
+}
+
+std::string plantilla_patron(int patron, long n) {
+    std::string nombre =
+        std::string("patron-") + PATRONES[patron] + "-" + std::to_string(n) + ".dbf";
+    static std::vector<std::string> hechas;
+    for (const std::string& h : hechas)
+        if (h == nombre) return nombre;
+    FILE* f = fopen((directorio() + "/datos/" + nombre).c_str(), "wb");
+    char cab[245] = {0};
+    memcpy(cab, "BDatos::ZQ::", 13);
+    cab[13] = 0x1A;
+    cab[14] = 1;
+    pon32(cab + 233, (int32_t)n);
+    pon32(cab + 237, (int32_t)n);
+    pon32(cab + 241, S);
+    fwrite(cab, 1, sizeof cab, f);
+    std::mt19937 azar(7);
+    std::vector<char> hueco(S + 5, 0);
+    for (long k = 0; k < n; k++) {
+        hueco[0] = 0x20;
+        pon32(&hueco[1], (int32_t)k);
+        memset(&hueco[5], 0, S);
+        snprintf(&hueco[5], 30, "%012ld", clave_de(patron, k, n, azar));
+        fwrite(hueco.data(), 1, hueco.size(), f);
+    }
+    fclose(f);
+    hechas.push_back(nombre);
+    return nombre;
+}
+
+void BM_SortRegPatron(benchmark::State& estado) {
+    int patron = (int)estado.range(0);
+    long n = estado.range(1);
+    estado.SetLabel(PATRONES[patron]);
+    PasoAlDisco paso(false);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        copia(plantilla_patron(patron, n), "patron.dbf");
+        BDatos bd;
+        bd.AbrirReg(ruta_dos("patron.dbf").c_str(), S);
+        estado.ResumeTiming();
+        if (bd.SortReg(compara_nombre)) estado.SkipWithError("SortReg");
+    }
+}
+// ALUMNOS_BENCH_PATRON_N cambia el numero de registros (el de antes de la cota tarda minutos
+// con algunos patrones a 100.000).
+void registra_patrones() {
+    const char* e = std::getenv("ALUMNOS_BENCH_PATRON_N");
+    long n = e ? std::atol(e) : N;
+    for (int p = 0; p < 8; p++)
+        benchmark::RegisterBenchmark(("BM_SortRegPatron/" + std::string(PATRONES[p])).c_str(),
+                                     BM_SortRegPatron)
+            ->Args({p, n})
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+}
+const bool patrones_registrados = (registra_patrones(), true);
+
 void BM_ShortRegTrasBorrarUnoDeCadaDos(benchmark::State& estado, bool al_disco) {
     PasoAlDisco paso(al_disco);
     for (auto _ : estado) {

@@ -72,14 +72,18 @@ std::vector<RectCambio> rectangulos_cambiados(const uint8_t* actual, const uint8
     std::vector<bool> marca((size_t)cx);
     for (int ty = 0; ty < cy; ty++) {
         int y0 = ty * CASILLA, y1 = y0 + CASILLA < alto ? y0 + CASILLA : alto;
-        for (int tx = 0; tx < cx; tx++) {
-            int x0 = tx * CASILLA, x1 = x0 + CASILLA < ancho ? x0 + CASILLA : ancho;
-            bool m = false;
-            for (int y = y0; y < y1 && !m; y++) {
-                int i, j;
-                m = tramo_cambiado(actual, anterior, ancho, color, y, x0, x1, &i, &j);
+        marca.assign((size_t)cx, false);
+        // Primero la fila entera (casi todas siguen igual); solo las cambiadas, casilla a casilla.
+        for (int y = y0; y < y1; y++) {
+            int i, j;
+            if (!tramo_cambiado(actual, anterior, ancho, color, y, 0, ancho, &i, &j)) continue;
+            for (int tx = i / CASILLA; tx <= j / CASILLA; tx++) {
+                if (marca[size_t(tx)]) continue;
+                int x0 = tx * CASILLA, x1 = x0 + CASILLA < ancho ? x0 + CASILLA : ancho;
+                int a, b;
+                marca[size_t(tx)] =
+                    tramo_cambiado(actual, anterior, ancho, color, y, x0, x1, &a, &b);
             }
-            marca[size_t(tx)] = m;
         }
         // Las series de casillas marcadas de esta fila siguen un abierto de las mismas
         // columnas, o empiezan uno; los abiertos que no siguen quedan hechos.

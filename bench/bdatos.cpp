@@ -1,6 +1,8 @@
 // Rendimiento del motor de ficheros de registros con 100.000 registros de 1.337 bytes:
-// lectura por posicion, anadir al final, escribir una ficha, insertar y borrar en la posicion 0,
-// ordenar por un nombre y compactar tras borrar uno de cada dos. Las que escriben se miden con
+// lectura por posicion, anadir al final, escribir una ficha (y la misma ficha sin cambios),
+// insertar y borrar en la posicion 0 (insertar tambien de 10.000 a un millon), ordenar por un
+// nombre (tambien con claves en orden, al reves, iguales, en organo...) y compactar tras borrar
+// uno de cada dos. Las que escriben se miden con
 // su paso al disco (con_disco, como trabaja el motor) y sin el (sin_disco: lo que cuesta solo lo
 // demas), sobre el sistema de ficheros del directorio de compilacion.
 #include <benchmark/benchmark.h>
@@ -183,6 +185,23 @@ void BM_EscribeReg(benchmark::State& estado, bool al_disco) {
 BENCHMARK_CAPTURE(BM_EscribeReg, con_disco, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EscribeReg, sin_disco, false);
 
+// El Intro de un campo que no cambio: la ficha con los mismos bytes que ya tiene.
+void BM_EscribeRegSinCambios(benchmark::State& estado) {
+    copia(plantilla(N, false), "escribe-igual.dbf");
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("escribe-igual.dbf").c_str(), S);
+    std::vector<char> r(S);
+    std::mt19937 azar(3);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        long p = (long)(azar() % N);
+        bd.LeeReg(r.data(), p);
+        estado.ResumeTiming();
+        if (bd.EscribeReg(r.data(), p)) estado.SkipWithError("EscribeReg");
+    }
+}
+BENCHMARK(BM_EscribeRegSinCambios)->Unit(benchmark::kMicrosecond);
+
 void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "inserta.dbf");
     PasoAlDisco paso(al_disco);
@@ -198,6 +217,37 @@ void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
 }
 BENCHMARK_CAPTURE(BM_InsertaEnCero, con_disco, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InsertaEnCero, sin_disco, false)->Unit(benchmark::kMillisecond);
+
+// Lo mismo segun el tamano del registro: cada entrada de indice de detras se mueve (el formato
+// las tiene entre los registros), asi que crece con el numero de registros.
+void BM_InsertaEnCeroPorTamano(benchmark::State& estado, bool al_disco) {
+    long n = estado.range(0);
+    copia(plantilla(n, false), "inserta-tam.dbf");
+    PasoAlDisco paso(al_disco);
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("inserta-tam.dbf").c_str(), S);
+    std::vector<char> r(S, 'x');
+    for (auto _ : estado) {
+        if (bd.InsReg(r.data(), 0, 0)) estado.SkipWithError("InsReg");
+        estado.PauseTiming();
+        bd.DelReg(bd.Registros() - 1);
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_InsertaEnCeroPorTamano, con_disco, true)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertaEnCeroPorTamano, sin_disco, false)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BorraEnCero(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "borra.dbf");

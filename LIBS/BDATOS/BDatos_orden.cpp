@@ -79,6 +79,8 @@ bool intercambia(Orden& o, long i, long j) {
 // Mezcla de abajo arriba de las entradas izquierda .. derecha (estable, sin recursion) y de
 // vuelta al fichero; false si alguna no designa un registro que se pueda leer.
 bool mezcla(Orden& o, long izquierda, long derecha) {
+    // Como las lecturas del procedimiento: solo posiciones de registros vivos.
+    if (izquierda < 0 || derecha >= o.N) return false;
     size_t n = (size_t)(derecha - izquierda + 1);
     std::vector<BTree> a(n), b(n);
     // Con proyeccion, el registro de cada entrada se mira directamente; sin ella se lee.

@@ -1,6 +1,8 @@
 // Rendimiento del motor de ficheros de registros con 100.000 registros de 1.337 bytes:
-// lectura por posicion, anadir al final, escribir una ficha, insertar y borrar en la posicion 0,
-// ordenar por un nombre y compactar tras borrar uno de cada dos. Las que escriben se miden con
+// lectura por posicion, anadir al final, escribir una ficha (y la misma ficha sin cambios),
+// insertar y borrar en la posicion 0 (insertar tambien de 10.000 a un millon), ordenar por un
+// nombre (tambien con claves en orden, al reves, iguales, en organo...) y compactar tras borrar
+// uno de cada dos. Las que escriben se miden con
 // su paso al disco (con_disco, como trabaja el motor) y sin el (sin_disco: lo que cuesta solo lo
 // demas), sobre el sistema de ficheros del directorio de compilacion.
 #include <benchmark/benchmark.h>
@@ -183,6 +185,23 @@ void BM_EscribeReg(benchmark::State& estado, bool al_disco) {
 BENCHMARK_CAPTURE(BM_EscribeReg, con_disco, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EscribeReg, sin_disco, false);
 
+// El Intro de un campo que no cambio: la ficha con los mismos bytes que ya tiene.
+void BM_EscribeRegSinCambios(benchmark::State& estado) {
+    copia(plantilla(N, false), "escribe-igual.dbf");
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("escribe-igual.dbf").c_str(), S);
+    std::vector<char> r(S);
+    std::mt19937 azar(3);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        long p = (long)(azar() % N);
+        bd.LeeReg(r.data(), p);
+        estado.ResumeTiming();
+        if (bd.EscribeReg(r.data(), p)) estado.SkipWithError("EscribeReg");
+    }
+}
+BENCHMARK(BM_EscribeRegSinCambios)->Unit(benchmark::kMicrosecond);
+
 void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "inserta.dbf");
     PasoAlDisco paso(al_disco);
@@ -198,6 +217,37 @@ void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
 }
 BENCHMARK_CAPTURE(BM_InsertaEnCero, con_disco, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InsertaEnCero, sin_disco, false)->Unit(benchmark::kMillisecond);
+
+// Lo mismo segun el tamano del registro: cada entrada de indice de detras se mueve (el formato
+// las tiene entre los registros), asi que crece con el numero de registros.
+void BM_InsertaEnCeroPorTamano(benchmark::State& estado, bool al_disco) {
+    long n = estado.range(0);
+    copia(plantilla(n, false), "inserta-tam.dbf");
+    PasoAlDisco paso(al_disco);
+    BDatos bd;
+    bd.AbrirReg(ruta_dos("inserta-tam.dbf").c_str(), S);
+    std::vector<char> r(S, 'x');
+    for (auto _ : estado) {
+        if (bd.InsReg(r.data(), 0, 0)) estado.SkipWithError("InsReg");
+        estado.PauseTiming();
+        bd.DelReg(bd.Registros() - 1);
+        estado.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_InsertaEnCeroPorTamano, con_disco, true)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertaEnCeroPorTamano, sin_disco, false)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BorraEnCero(benchmark::State& estado, bool al_disco) {
     copia(plantilla(N, false), "borra.dbf");
@@ -235,6 +285,89 @@ BENCHMARK_CAPTURE(BM_SortRegPorNombre, sin_disco, false)
     ->Arg(10000)
     ->Arg(N)
     ->Unit(benchmark::kMillisecond);
+
+// Ordenar n registros cuyas claves siguen un patron: los que hacen tropezar a un pivote fijo
+// (dos mitades ordenadas, organo, dos series intercaladas) frente al azar.
+const char* const PATRONES[] = {"azar",        "ordenado", "inverso",      "iguales",
+                                "dos_mitades", "organo",   "intercaladas", "muchas_iguales"};
+
+long clave_de(int patron, long i, long n, std::mt19937& azar) {
+    switch (patron) {
+    case 0:
+        return (long)(azar() % 1000000000u);
+    case 1:
+        return i;
+    case 2:
+        return n - i;
+    case 3:
+        return 0;
+    case 4:
+        return i < n / 2 ? 2 * i : 2 * (i - n / 2) + 1; // un fichero y una importacion
+    case 5:
+        return i < n / 2 ? i : n - i;
+    case 6:
+        return i % 2 ? n / 2 + i / 2 : i / 2;
+    default:
+        return (long)(azar() % 100);
+    }
+}
+
+std::string plantilla_patron(int patron, long n) {
+    std::string nombre =
+        std::string("patron-") + PATRONES[patron] + "-" + std::to_string(n) + ".dbf";
+    static std::vector<std::string> hechas;
+    for (const std::string& h : hechas)
+        if (h == nombre) return nombre;
+    FILE* f = fopen((directorio() + "/datos/" + nombre).c_str(), "wb");
+    char cab[245] = {0};
+    memcpy(cab, "BDatos::ZQ::", 13);
+    cab[13] = 0x1A;
+    cab[14] = 1;
+    pon32(cab + 233, (int32_t)n);
+    pon32(cab + 237, (int32_t)n);
+    pon32(cab + 241, S);
+    fwrite(cab, 1, sizeof cab, f);
+    std::mt19937 azar(7);
+    std::vector<char> hueco(S + 5, 0);
+    for (long k = 0; k < n; k++) {
+        hueco[0] = 0x20;
+        pon32(&hueco[1], (int32_t)k);
+        memset(&hueco[5], 0, S);
+        snprintf(&hueco[5], 30, "%012ld", clave_de(patron, k, n, azar));
+        fwrite(hueco.data(), 1, hueco.size(), f);
+    }
+    fclose(f);
+    hechas.push_back(nombre);
+    return nombre;
+}
+
+void BM_SortRegPatron(benchmark::State& estado) {
+    int patron = (int)estado.range(0);
+    long n = estado.range(1);
+    estado.SetLabel(PATRONES[patron]);
+    PasoAlDisco paso(false);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        copia(plantilla_patron(patron, n), "patron.dbf");
+        BDatos bd;
+        bd.AbrirReg(ruta_dos("patron.dbf").c_str(), S);
+        estado.ResumeTiming();
+        if (bd.SortReg(compara_nombre)) estado.SkipWithError("SortReg");
+    }
+}
+// ALUMNOS_BENCH_PATRON_N cambia el numero de registros (el de antes de la cota tarda minutos
+// con algunos patrones a 100.000).
+void registra_patrones() {
+    const char* e = std::getenv("ALUMNOS_BENCH_PATRON_N");
+    long n = e ? std::atol(e) : N;
+    for (int p = 0; p < 8; p++)
+        benchmark::RegisterBenchmark(("BM_SortRegPatron/" + std::string(PATRONES[p])).c_str(),
+                                     BM_SortRegPatron)
+            ->Args({p, n})
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+}
+const bool patrones_registrados = (registra_patrones(), true);
 
 void BM_ShortRegTrasBorrarUnoDeCadaDos(benchmark::State& estado, bool al_disco) {
     PasoAlDisco paso(al_disco);

@@ -1,6 +1,7 @@
-// Procesador que gasta el programa en la ventana esperando en el menu principal durante 10 s
-// (con el mensaje que se desplaza y el tic). Usa el DISPLAY del entorno, o el controlador
-// invisible de SDL si no hay.
+// Procesador que gasta el programa en la ventana esperando en el menu principal durante 20 s
+// (con el mensaje que se desplaza y el tic), y las veces por segundo que sus hilos se duermen y
+// despiertan. Usa el DISPLAY del entorno, o el controlador invisible de SDL si no hay (que no
+// sabe esperar eventos: la ventana mira entonces cada 4 ms).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -34,16 +35,19 @@ void BM_MenuEnReposo(benchmark::State& estado) {
         }
         std::this_thread::sleep_for(std::chrono::seconds(2)); // arranque y primer dibujo
         double antes = procesador(pid);
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        long dormidas_antes = cambios_voluntarios(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(20));
         double despues = procesador(pid);
+        long dormidas = cambios_voluntarios(pid) - dormidas_antes;
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         if (antes < 0 || despues < 0) {
             estado.SkipWithError("el programa no arranco");
             break;
         }
-        estado.SetIterationTime(10.0);
-        estado.counters["procesador_%"] = (despues - antes) / 10.0 * 100.0;
+        estado.SetIterationTime(20.0);
+        estado.counters["procesador_%"] = (despues - antes) / 20.0 * 100.0;
+        estado.counters["despertares_s"] = double(dormidas) / 20.0;
     }
     std::system(("rm -rf '" + dir + "'").c_str());
 }

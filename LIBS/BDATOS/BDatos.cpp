@@ -210,7 +210,17 @@ int BDatos::EscribeReg(const void* dato, long pos) {
     // Solo sobre un hueco que esta entero en el fichero: una entrada danada no lo alarga.
     int64_t desp = bd_desp_registro(S, e.pos);
     if (desp + S > bd_longitud(fd)) return Falla(BD_POSICION);
-    if (!bd_escribe(fd, dato, (size_t)S, desp) || !bd_sincroniza(fd)) return Falla(BD_POSICION);
+    // Los mismos bytes que ya tiene el hueco: nada que escribir ni que llevar al disco. Salvo
+    // tras una escritura cuyo paso al disco fallo: lo que se lee puede no estar en el disco.
+    static bool sin_confirmar = false;
+    std::string ahora((size_t)S, '\0');
+    if (!sin_confirmar && bd_lee(fd, &ahora[0], (size_t)S, desp) &&
+        memcmp(ahora.data(), dato, (size_t)S) == 0)
+        return 0;
+    bd_causa = 0;
+    if (!bd_escribe(fd, dato, (size_t)S, desp)) return Falla(BD_POSICION);
+    sin_confirmar = !bd_sincroniza(fd);
+    if (sin_confirmar) return Falla(BD_POSICION);
     return 0;
 }
 

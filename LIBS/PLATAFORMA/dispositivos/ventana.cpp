@@ -1,10 +1,16 @@
 // Dispositivo de ventana con SDL2. Un hilo propio tiene la ventana: recoge teclado y raton y
 // muestra la pantalla en cuanto cambia (a lo sumo 60 veces por segundo), aunque el programa este
-// ocupado. Otro hilo da el tic de 18,2 por segundo. El programa, al esperar una entrada, duerme
-// a pasos de 1 ms.
+// ocupado. Otro hilo da el tic de 18,2 por segundo. En reposo nadie mira a pasos cortos: el
+// programa, al esperar una entrada, duerme hasta el tic siguiente o la entrada siguiente; la
+// ventana duerme hasta un evento o hasta justo despues del tic siguiente, cuando el programa ya
+// ha dibujado lo de ese tic. Solo mira cada 16 ms mientras el programa esta ocupado (no espera
+// entrada), y cada 2 ms mientras el programa atiende un tic o una entrada. Ningun otro hilo
+// toca el servidor X: si se va, solo lo nota el de la ventana.
 #include "ventana.h"
 
 #include "cierre.h"
+#include "cambios.h"
+
 #include "dispositivo.h"
 #include "dos_cp850.h"
 #include "dos_ficheros.h"
@@ -52,10 +58,15 @@ std::atomic<unsigned> imagenes{0}; // hay ventana
 std::atomic<bool> terminar{false}; // los hilos acaban
 std::atomic<int> botones{0};       // botones abajo ahora
 std::atomic<int> botones_pulsados{0};
-// La espera del programa despierta en cuanto llega una entrada, o a los 2 ms.
+// La espera del programa despierta en cuanto llega una entrada o un tic.
 std::mutex aviso_cerrojo;
 std::condition_variable aviso;
 std::atomic<uint32_t> entradas{0};
+std::atomic<int64_t> tics{0};             // tics dados desde el arranque
+std::atomic<bool> esperando{false};       // el programa duerme en su espera
+std::atomic<uint32_t> dormidas{0};        // veces que se ha puesto a dormir
+std::atomic<uint32_t> dormidas_en_tic{0}; // las de cuando llego el ultimo tic
+std::atomic<bool> dormia_en_tic{false};   // y si entonces dormia
 
 void avisa() {
     {
@@ -212,6 +223,12 @@ uint32_t firma_pantalla() {
     return h;
 }
 
+// El momento del tic k: el primer milisegundo en que el reloj del programa (milisegundos) ya
+// lo cuenta, asi que el programa que despierta con el tic lo ve.
+reloj::time_point hora_del_tic(int64_t k) {
+    return arranque + std::chrono::milliseconds((k * 10000 + 181) / 182);
+}
+
 // Pone el rectangulo [x0, x1) x [y0, y1) de la imagen en la superficie de la ventana, con cada
 // pixel de la pantalla hecho un cuadrado de px x px (el modo 13h, al doble): una linea ampliada
 // y sus copias.
@@ -292,47 +309,30 @@ void muestra(Vista& v) {
     int px = v.factor * (an == ANCHO_13H ? 2 : 1);
     int ox = v.ox, oy = v.oy + (an == ANCHO_13H ? (ALTO_VGA - 2 * al) * v.factor / 2 : 0);
 
-    int x0 = 0, y0 = 0, x1 = an, y1 = al;
-    if (!todo) {
-        // Solo el rectangulo de los pixels que cambiaron de indice o de color.
-        x0 = an, y0 = al, x1 = -1, y1 = -1;
-        for (int y = 0; y < al; y++) {
-            const uint8_t* a = &v.actual[size_t(y) * an];
-            const uint8_t* b = &v.anterior[size_t(y) * an];
-            int i = -1, j = -1;
-            if (paleta) {
-                for (int x = 0; x < an; x++)
-                    if (a[x] != b[x] || v.cambiado[a[x]]) {
-                        if (i < 0) i = x;
-                        j = x;
-                    }
-            } else if (memcmp(a, b, size_t(an)) != 0) {
-                i = 0, j = an - 1;
-                while (a[i] == b[i])
-                    i++;
-                while (a[j] == b[j])
-                    j--;
-            }
-            if (i < 0) continue;
-            if (y < y0) y0 = y;
-            y1 = y + 1;
-            if (i < x0) x0 = i;
-            if (j + 1 > x1) x1 = j + 1;
-        }
-        if (x1 < 0) {
+    std::vector<RectCambio> cambios;
+    if (todo) {
+        cambios.push_back({0, 0, an, al});
+    } else {
+        // Solo los pixels que cambiaron de indice o de color, cada zona en su rectangulo.
+        cambios = rectangulos_cambiados(v.actual.data(), v.anterior.data(), an, al,
+                                        paleta ? v.cambiado : nullptr);
+        if (cambios.empty()) {
             v.anterior.swap(v.actual);
             return;
         }
     }
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     if (todo) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    pinta(v, s, an, x0, y0, x1, y1, px, ox, oy);
+    for (const RectCambio& c : cambios)
+        pinta(v, s, an, c.x0, c.y0, c.x1, c.y1, px, ox, oy);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (todo) {
         SDL_UpdateWindowSurface(v.ventana);
     } else {
-        SDL_Rect r = {ox + x0 * px, oy + y0 * px, (x1 - x0) * px, (y1 - y0) * px};
-        SDL_UpdateWindowSurfaceRects(v.ventana, &r, 1);
+        std::vector<SDL_Rect> r;
+        for (const RectCambio& c : cambios)
+            r.push_back({ox + c.x0 * px, oy + c.y0 * px, (c.x1 - c.x0) * px, (c.y1 - c.y0) * px});
+        SDL_UpdateWindowSurfaceRects(v.ventana, r.data(), int(r.size()));
     }
     v.anterior.swap(v.actual);
     v.ancho_ant = an;
@@ -445,8 +445,8 @@ void atiende_ventana(Vista& v, const SDL_Event& e) {
     }
 }
 
-// Las entradas despiertan al programa que espera.
-void atiende(Vista& v, const SDL_Event& e) {
+// Las entradas despiertan al programa que espera; true si fue una.
+bool atiende(Vista& v, const SDL_Event& e) {
     atiende_ventana(v, e);
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -457,10 +457,11 @@ void atiende(Vista& v, const SDL_Event& e) {
     case SDL_QUIT:
     case SDL_WINDOWEVENT:
         avisa();
-        break;
+        return true;
     default:
         break;
     }
+    return false;
 }
 
 // El factor que cabe en el area util de la pantalla (sin los paneles); una --scale mayor se
@@ -593,27 +594,62 @@ void bucle_ventana(std::promise<bool>* listo) {
     const char* controlador = SDL_GetCurrentVideoDriver();
     bool sin_espera =
         controlador && (strcmp(controlador, "offscreen") == 0 || strcmp(controlador, "dummy") == 0);
+    // Mientras el programa atiende un tic o una entrada (hasta que vuelve a dormir, 50 ms a lo
+    // sumo) se mira cada 2 ms, para mostrar lo que dibuje en cuanto acabe.
+    bool atento = false;
+    int64_t tics_vistos = 0;
+    uint32_t dormidas_antes = 0;
+    reloj::time_point atento_hasta;
     while (!terminar) {
+        uint32_t firma = firma_pantalla();
+        bool cambio = firma != vista.firma || vista.todo;
+        auto ahora = reloj::now();
+        if (atento && (dormidas != dormidas_antes || ahora >= atento_hasta)) atento = false;
+        if (cambio && !atento && ahora - vista.ultima >= periodo) {
+            vista.firma = firma;
+            vista.ultima = ahora;
+            muestra(vista);
+            cambio = false;
+        }
+        // Con algo por mostrar, a su hora; con el programa dormido, hasta un evento o justo
+        // despues del tic siguiente; ocupado, cada 16 ms.
+        int ms = 16;
+        reloj::time_point tic = hora_del_tic(tics + 1) + std::chrono::milliseconds(2);
+        if (atento) {
+            ms = 2;
+        } else if (cambio) {
+            ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(periodo -
+                                                                           (ahora - vista.ultima))
+                         .count());
+        } else if (esperando) {
+            ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(tic - ahora).count());
+        }
+        if (ms < 1) ms = 1;
         SDL_Event e;
         bool hay;
         if (sin_espera) {
             hay = SDL_PollEvent(&e);
             if (!hay) std::this_thread::sleep_for(std::chrono::milliseconds(4));
         } else {
-            hay = SDL_WaitEventTimeout(&e, 16);
+            hay = SDL_WaitEventTimeout(&e, ms);
         }
+        bool entrada = false;
         if (hay) {
-            atiende(vista, e);
+            entrada = atiende(vista, e);
             while (SDL_PollEvent(&e))
-                atiende(vista, e);
+                entrada = atiende(vista, e) || entrada;
         }
-        auto ahora = reloj::now();
-        if (ahora - vista.ultima < periodo) continue;
-        uint32_t firma = firma_pantalla();
-        if (firma == vista.firma && !vista.todo) continue;
-        vista.firma = firma;
-        vista.ultima = ahora;
-        muestra(vista);
+        if (entrada) {
+            atento = true;
+            dormidas_antes = dormidas;
+            atento_hasta = reloj::now() + std::chrono::milliseconds(50);
+        } else if (!atento && tics != tics_vistos && dormia_en_tic && dormidas == dormidas_en_tic) {
+            // El tic desperto al programa y aun no ha vuelto a dormir: se le espera.
+            atento = true;
+            dormidas_antes = dormidas_en_tic;
+            atento_hasta = reloj::now() + std::chrono::milliseconds(50);
+        }
+        tics_vistos = tics;
     }
     SDL_DestroyWindow(vista.ventana);
     vista.ventana = nullptr;
@@ -624,9 +660,16 @@ void bucle_ventana(std::promise<bool>* listo) {
 void bucle_tic() {
     // Cada tic a su hora desde el arranque, sin acumular retrasos.
     for (int64_t k = 1; !terminar; k++) {
-        std::this_thread::sleep_until(arranque + std::chrono::microseconds(k * 10000000 / 182));
+        std::this_thread::sleep_until(hora_del_tic(k));
         if (terminar) break;
         tic_llama();
+        {
+            std::lock_guard<std::mutex> g(aviso_cerrojo);
+            dormidas_en_tic = dormidas.load();
+            dormia_en_tic = esperando.load();
+            tics++;
+        }
+        aviso.notify_all();
     }
 }
 
@@ -697,9 +740,22 @@ void espera() {
         lee_terminal();
         return;
     }
+    // Vuelve en seguida si desde la vez anterior llego una entrada o un tic que nadie vio (y
+    // lo da por visto); si no, duerme hasta el siguiente. Un bucle que espera dos veces por
+    // vuelta (el raton y el teclado) da asi una vuelta por tic, y ninguno gira sin dormir.
+    static uint32_t entradas_vistas = 0;
+    static int64_t tic_visto = 0;
+    auto nuevo = [] { return entradas != entradas_vistas || tics != tic_visto || cerrada; };
     std::unique_lock<std::mutex> g(aviso_cerrojo);
-    uint32_t antes = entradas;
-    aviso.wait_for(g, std::chrono::milliseconds(2), [&] { return entradas != antes || cerrada; });
+    if (nuevo()) {
+        entradas_vistas = entradas;
+        tic_visto = tics;
+        return;
+    }
+    esperando = true;
+    dormidas++;
+    aviso.wait_for(g, std::chrono::seconds(1), nuevo);
+    esperando = false;
 }
 
 void duerme(unsigned ms) {

@@ -156,6 +156,31 @@ TEST(Ventana, TicPropioDieciochoVecesPorSegundo) {
     EXPECT_NEAR(reloj_dos() - antes, 18, 3);
 }
 
+TEST(Ventana, LaEsperaDuermeHastaElTicSinGirar) {
+    // El bucle del menu: un paso con cada tic, y dos esperas por vuelta (el raton y el teclado).
+    // Da un paso por tic, sin perder ninguno, y no gira: a lo sumo dos vueltas por tic.
+    abre();
+    vacia_teclado();
+    long ultimo = reloj_dos(), pasos = 0, saltados = 0, vueltas = 0;
+    auto fin = steady_clock::now() + milliseconds(1000);
+    while (steady_clock::now() < fin) {
+        long ahora = reloj_dos();
+        if (ahora != ultimo) {
+            pasos++;
+            saltados += ahora - ultimo - 1;
+            ultimo = ahora;
+        }
+        raton(3);
+        if (kbhit()) getch();
+        vueltas++;
+    }
+    EXPECT_GE(pasos, 15);
+    EXPECT_LE(pasos, 21);
+    // Uno o dos, si la maquina va muy cargada; una vuelta cada dos tics saltaria la mitad.
+    EXPECT_LE(saltados, 2);
+    EXPECT_LE(vueltas, 2 * pasos + 4);
+}
+
 TEST(Ventana, LoDibujadoSeVeSinEsperarEntrada) {
     abre();
     setfillstyle(SOLID_FILL, LIGHTRED);

@@ -1,6 +1,8 @@
 // El programa de verdad con fallos del disco en datos/alum.dbf, por la tabla de acceso del motor.
 // ALUMNOS_FALLO="sincroniza ERRNO": falla todo paso al disco; "lee ERRNO": falla toda lectura
 // pasada la cabecera (sin proyeccion, para que la ordenacion lea por la tabla).
+// ALUMNOS_CUENTA_PASOS=FICHERO: cuenta los pasos al disco de datos/alum.dbf y al salir deja el
+// numero en FICHERO.
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,8 +49,29 @@ char* proyecta(int fd, int64_t longitud) {
     return bd_acceso_sistema.proyecta(fd, longitud);
 }
 
+long pasos = 0;
+std::string cuenta_en;
+
+bool cuenta_paso(int fd) {
+    if (es_el_registro(fd)) pasos++;
+    return bd_acceso_sistema.sincroniza(fd);
+}
+
+void deja_cuenta() {
+    FILE* f = fopen(cuenta_en.c_str(), "w");
+    if (!f) return;
+    fprintf(f, "%ld\n", pasos);
+    fclose(f);
+}
+
 struct Pon {
     Pon() {
+        const char* c = getenv("ALUMNOS_CUENTA_PASOS");
+        if (c && *c) {
+            cuenta_en = c;
+            bd_acceso.sincroniza = cuenta_paso;
+            atexit(deja_cuenta);
+        }
         const char* f = getenv("ALUMNOS_FALLO");
         if (!f) return;
         char nombre[32] = "";

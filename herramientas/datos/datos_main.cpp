@@ -525,9 +525,95 @@ int lectura_fallida(ResultadoFila r, const std::string& csv, const LectorCsv& l,
     return USO;
 }
 
+// La linea de avance de una importacion larga, solo en una terminal: aparece a los dos segundos
+// y se rehace cuatro veces por segundo como mucho. hechas < 0 la borra.
+void avance(const char* que, int64_t hechas, int64_t total) {
+    static int64_t empieza = -1, ultima = 0;
+    static bool puesta = false;
+    static int terminal = -1;
+    if (terminal < 0) terminal = sis_es_terminal(SIS_ERRORES) ? 1 : 0;
+    if (!terminal) return;
+    int64_t ahora = sis_milisegundos();
+    if (empieza < 0) empieza = ahora;
+    if (hechas < 0) {
+        if (puesta) fputs("\r\033[K", stderr);
+        puesta = false;
+        return;
+    }
+    if (ahora - empieza < 2000 || ahora - ultima < 250) return;
+    ultima = ahora;
+    puesta = true;
+    if (total > 0)
+        fprintf(stderr, "\r%s: %lld de %lld filas (%d %%)\033[K", que, (long long)hechas,
+                (long long)total, (int)(hechas * 100 / total));
+    else
+        fprintf(stderr, "\r%s: %lld filas\033[K", que, (long long)hechas);
+}
+
+// Lo que se dice al parar una importacion con Ctrl+C o una peticion de acabar.
+int importacion_interrumpida(const std::string& ruta) {
+    avance("", -1, 0);
+    fprintf(stderr,
+            "alumnos-datos: importación interrumpida; no se ha añadido nada a %s, que queda como "
+            "estaba.\n",
+            ruta.c_str());
+    return INTERRUMPIDA;
+}
+
+// Los problemas del registro de destino que impiden importar. Bytes de mas tras el ultimo hueco
+// (lo que deja una importacion cortada por un corte de luz) no: se escribe encima y se quitan.
+std::vector<std::string> problemas_para_importar(Analisis a) {
+    int64_t T = a.h.NRegTotal, implicada = bd_desp_entrada(a.S, T < 0 ? 0 : T);
+    if (T >= 0 && a.longitud > implicada) {
+        a.longitud = implicada;
+        a.enteros = std::min<int64_t>(a.enteros, T);
+        a.sueltos = 0;
+        a.entradas.resize((size_t)a.enteros);
+    }
+    return problemas(a);
+}
+
+// La segunda vuelta: las filas ya comprobadas, de la copia de paso, una a una para AnadeLote.
+struct FuenteImportacion {
+    LectorCsv lector;
+    const CabeceraCsv* cab = nullptr;
+    ErroresCsv errores;
+    int64_t dadas = 0, total = 0;
+    bool cabecera_leida = false, interrumpida = false, paso_malo = false;
+};
+
+int siguiente_fila(void* dato, void* registro) {
+    FuenteImportacion& f = *static_cast<FuenteImportacion*>(dato);
+    if (sis_interrumpido()) {
+        f.interrumpida = true;
+        return -1;
+    }
+    FilaCsv fila;
+    for (;;) {
+        ResultadoFila r = lee_fila(f.lector, fila, f.errores);
+        if (r == FIN) return 0;
+        if (r != FILA) {
+            f.paso_malo = true;
+            return -1;
+        }
+        if (f.cabecera_leida) break;
+        f.cabecera_leida = true;
+    }
+    AntiguosAlumnos a;
+    if (!fila_a_registro(*f.cab, fila, a, f.errores)) {
+        f.paso_malo = true;
+        return -1;
+    }
+    memcpy(registro, &a, sizeof a);
+    avance("Añadiendo", ++f.dadas, f.total);
+    return 1;
+}
+
 int orden_importa(const std::string& csv, const std::string& ruta, char separador) {
     std::string real;
     if (int e = prepara_escritura(ruta, "importa", real)) return e;
+    // Ctrl+C o una peticion de acabar paran la importacion sin escribir nada.
+    sis_atiende_interrupciones();
     int fuente = csv == "-" ? SIS_ENTRADA : sis_abre(csv, SIS_SOLO_LEER);
     if (fuente < 0) {
         fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(),
@@ -564,14 +650,15 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     l.copia = copia_a_fd;
     l.dato_copia = &fpaso;
     l.separador = separador;
-    std::vector<std::string> errores;
+    ErroresCsv errores;
     CabeceraCsv cab;
     bool hay_cabecera = false, cabecera_buena = false, forma_buena = true;
     int64_t filas = 0;
     FilaCsv f;
     AntiguosAlumnos r;
-    ResultadoFila leida;
-    while ((leida = lee_fila(l, f, errores)) == FILA || leida == FILA_MALA) {
+    ResultadoFila leida = FIN;
+    while (!sis_interrumpido() &&
+           ((leida = lee_fila(l, f, errores)) == FILA || leida == FILA_MALA)) {
         if (leida == FILA_MALA) {
             forma_buena = false;
             continue;
@@ -584,7 +671,9 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
         }
         if (!cabecera_buena) continue;
         fila_a_registro(cab, f, r, errores);
+        avance("Comprobando", filas + 1, 0);
         if (++filas > CSV_FILAS_MAXIMAS) {
+            avance("", -1, 0);
             fprintf(stderr,
                     "alumnos-datos: %s no se puede importar: tiene más de %lld filas de datos; "
                     "impórtelo en varias partes. No se ha escrito nada en %s.\n",
@@ -593,23 +682,22 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
             return USO;
         }
     }
-    int e = lectura_fallida(leida, csv, l, ruta);
     if (fuente != SIS_ENTRADA) sis_cierra(fuente);
-    if (e) return e;
+    if (sis_interrumpido()) return importacion_interrumpida(ruta);
+    avance("", -1, 0);
+    if (int e = lectura_fallida(leida, csv, l, ruta)) return e;
     if (!hay_cabecera)
-        anota_error(errores,
+        anota_error(errores, 0,
                     "el CSV está vacío: falta la fila de cabecera con los nombres de las columnas");
     if (!errores.empty()) {
-        // En el orden del fichero, las de forma y las de valores juntas.
-        auto linea_de = [](const std::string& e) {
-            return e.compare(0, 7, "línea ") == 0 ? atoi(e.c_str() + 7) : INT_MAX;
-        };
-        std::stable_sort(
-            errores.begin(), errores.end(),
-            [&](const std::string& x, const std::string& y) { return linea_de(x) < linea_de(y); });
+        // En el orden del fichero, las de forma y las de valores juntas; las que no son de una
+        // linea, al final.
+        std::stable_sort(errores.begin(), errores.end(), [](const ErrorCsv& x, const ErrorCsv& y) {
+            return (x.linea > 0 ? x.linea : INT_MAX) < (y.linea > 0 ? y.linea : INT_MAX);
+        });
         fprintf(stderr, "alumnos-datos: %s no se puede importar:\n", csv.c_str());
-        for (const std::string& t : errores)
-            fprintf(stderr, "  %s\n", t.c_str());
+        for (const ErrorCsv& t : errores)
+            fprintf(stderr, "  %s\n", t.texto.c_str());
         fprintf(stderr, "No se ha escrito nada en %s.\n", ruta.c_str());
         return PROBLEMAS;
     }
@@ -624,7 +712,7 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
                     ruta.c_str(), (long long)a.S);
             return PROBLEMAS;
         }
-        if (!problemas(a).empty()) {
+        if (!problemas_para_importar(a).empty()) {
             fprintf(stderr,
                     "alumnos-datos: %s tiene problemas (véalos con «verifica»); repárelo antes "
                     "con «repara». No se ha escrito nada.\n",
@@ -639,7 +727,8 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     std::string nombre, error;
     if (!ruta_para_bdatos(real, nombre, error)) return uso(error);
 
-    // Segunda vuelta, de la copia de paso: las mismas filas, ya comprobadas, al registro.
+    // Segunda vuelta, de la copia de paso: las mismas filas, ya comprobadas, al registro, todas
+    // en una sola operacion.
     int releer = sis_abre(paso, SIS_SOLO_LEER);
     if (releer < 0) {
         fprintf(stderr,
@@ -654,37 +743,32 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
         sis_cierra(releer);
         return USO;
     }
-    LectorCsv l2;
-    l2.lee = lee_de_fd;
-    l2.dato = &releer;
-    l2.separador = l.separador;
+    FuenteImportacion fi;
+    fi.lector.lee = lee_de_fd;
+    fi.lector.dato = &releer;
+    fi.lector.separador = l.separador;
+    fi.cab = &cab;
+    fi.total = filas;
     long antes = bd.Registros();
-    int64_t puestas = 0;
-    bool primera = true;
-    while ((leida = lee_fila(l2, f, errores)) == FILA) {
-        if (primera) {
-            primera = false;
-            continue;
-        }
-        if (!fila_a_registro(cab, f, r, errores)) break;
-        if (bd.InsReg(&r, bd.Registros() - 1, 1) != 0) {
-            fprintf(stderr, "alumnos-datos: %s: %s; se añadieron %lld de %lld registros\n",
-                    ruta.c_str(), bd.cError, (long long)puestas, (long long)filas);
-            bd.CerrarReg();
-            sis_cierra(releer);
-            return PROBLEMAS;
-        }
-        puestas++;
-    }
+    int hecho = bd.AnadeLote(siguiente_fila, &fi, (long)filas);
     sis_cierra(releer);
     long despues = bd.Registros();
     bd.CerrarReg();
-    if (puestas != filas) {
-        // La copia de paso cambio entre las dos vueltas: no deberia pasar nunca.
-        fprintf(stderr,
-                "alumnos-datos: %s: el fichero de paso no se pudo leer igual; se "
-                "añadieron %lld de %lld registros\n",
-                ruta.c_str(), (long long)puestas, (long long)filas);
+    avance("", -1, 0);
+    if (hecho != 0) {
+        if (fi.interrumpida) return importacion_interrumpida(ruta);
+        // Sin escribir mas alla de lo que no se lee, el registro sigue como estaba.
+        std::string causa = bd.cCausa[0] ? " (" + cp850_a_utf8(bd.cCausa) + ")" : "";
+        if (fi.paso_malo)
+            fprintf(stderr,
+                    "alumnos-datos: %s: el fichero de paso no se pudo leer igual; no se ha "
+                    "añadido nada\n",
+                    ruta.c_str());
+        else
+            fprintf(stderr,
+                    "alumnos-datos: fallo al escribir %s: %s%s; no se ha añadido nada, queda "
+                    "como estaba\n",
+                    ruta.c_str(), cp850_a_utf8(bd.cError).c_str(), causa.c_str());
         return USO;
     }
     printf("Añadidos %ld registros a %s (tenía %ld, ahora %ld).\n", despues - antes, ruta.c_str(),

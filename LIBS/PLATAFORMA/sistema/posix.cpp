@@ -838,6 +838,27 @@ void sis_errores_sin_senales(void) {
     signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+volatile sig_atomic_t interrumpido = 0;
+void anota_interrupcion(int) {
+    interrumpido = 1;
+}
+} // namespace
+
+void sis_atiende_interrupciones(void) {
+    struct sigaction a;
+    memset(&a, 0, sizeof a);
+    a.sa_handler = anota_interrupcion;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &a, nullptr);
+    sigaction(SIGTERM, &a, nullptr);
+}
+
+bool sis_interrumpido(void) {
+    return interrumpido != 0;
+}
+
 // ---- Terminal ----
 
 bool sis_es_terminal(int fd) {

@@ -226,6 +226,10 @@ bool sis_hay_orden(const std::string& nombre);
 // Escribir en una tuberia que nadie lee, o pasar el limite de tamano de fichero, da un error de
 // escritura en vez de matar el programa.
 void sis_errores_sin_senales(void);
+// Ctrl+C y la peticion de acabar (SIGINT y SIGTERM; en Windows, los avisos de la consola) solo
+// anotan que se pidio parar: quien los atiende mira sis_interrumpido() y acaba a su manera.
+void sis_atiende_interrupciones(void);
+bool sis_interrumpido(void);
 
 // ---- Cola de impresion ----
 

@@ -1138,6 +1138,26 @@ void sis_errores_sin_senales(void) {
     // Windows no tiene senales que maten por escribir en una tuberia cerrada.
 }
 
+namespace {
+volatile LONG interrumpido = 0;
+BOOL WINAPI anota_interrupcion(DWORD aviso) {
+    if (aviso == CTRL_C_EVENT || aviso == CTRL_BREAK_EVENT || aviso == CTRL_CLOSE_EVENT ||
+        aviso == CTRL_SHUTDOWN_EVENT) {
+        InterlockedExchange(&interrumpido, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+} // namespace
+
+void sis_atiende_interrupciones(void) {
+    SetConsoleCtrlHandler(anota_interrupcion, TRUE);
+}
+
+bool sis_interrumpido(void) {
+    return InterlockedCompareExchange(&interrumpido, 0, 0) != 0;
+}
+
 // ---- Terminal ----
 
 bool sis_es_terminal(int fd) {

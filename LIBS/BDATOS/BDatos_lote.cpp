@@ -2,10 +2,12 @@
 //
 // Primero van los bytes de todos los registros, en los huecos libres y en huecos nuevos tras el
 // final, con las entradas de los huecos nuevos; nada de eso lo lee nadie mientras la cabecera
-// siga contando lo de antes. Eso se lleva al disco, y solo entonces se marcan vivas las entradas
-// de los huecos libres usados y se escribe la cabecera, que es la que hace ver los registros
-// nuevos; y otra vez al disco. Dos pasos al disco, sean cuantos sean los registros. Un fallo
-// antes de la cabecera deja el fichero como estaba (con su longitud de antes).
+// siga contando lo de antes. Eso se lleva al disco; despues se marcan vivas las entradas de los
+// huecos libres usados (que tampoco se leen con la cabecera de antes), otra vez al disco, y solo
+// entonces se escribe la cabecera, que es la que hace ver los registros nuevos, y al disco. Dos
+// pasos al disco (tres si hay huecos libres), sean cuantos sean los registros: tras un corte de
+// luz en cualquier momento el motor ve los registros de antes o todos. Un fallo antes de la
+// cabecera deja el fichero como estaba (con su longitud de antes).
 #include "BDatos.h"
 #include "BDatos_es.h"
 
@@ -88,6 +90,8 @@ int BDatos::AnadeLote(FuenteLote siguiente, void* dato, long cuantos) {
         e.pos = libres[(size_t)k];
         ok = bd_escribe_entrada(fd, S, N + k, e);
     }
+    // Una cabecera que llegara al disco antes que estas entradas contaria como vivas unas libres.
+    if (usados > 0) ok = ok && bd_sincroniza(fd);
     ok = ok && bd_escribe(fd, &nueva, sizeof nueva, 0);
     if (!ok) {
         // Lo que se pueda de como estaba: las entradas libres y la cabecera de antes.

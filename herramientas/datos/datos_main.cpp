@@ -47,7 +47,9 @@ const char* const AYUDA =
     "  compacta FICHERO    quita los huecos libres y acorta el fichero\n"
     "  exporta FICHERO [--separador C] [-o SALIDA]\n"
     "                      los registros de antiguos alumnos, en su orden, como CSV\n"
-    "                      (UTF-8, con cabecera) a la salida estándar o a SALIDA\n"
+    "                      (UTF-8, con cabecera) a la salida estándar (o «-o -») o a\n"
+    "                      SALIDA; un texto que empieza por = + - @, un tabulador o un\n"
+    "                      retorno de carro lleva un apóstrofo delante, que importa quita\n"
     "  etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M]\n"
     "            [--inicial K]\n"
     "                      las etiquetas de las fichas N a M (desde 1; por omisión todas)\n"
@@ -862,7 +864,8 @@ int principal(int argc, char* argv[]) {
     }
     if (orden == "exporta") {
         if (!pide(1, "exporta FICHERO [--separador C] [-o SALIDA]")) return USO;
-        return orden_exporta(pos[0], separador ? separador : ',', salida);
+        // "-o -" es la salida estandar, como "importa -" lee la entrada estandar.
+        return orden_exporta(pos[0], separador ? separador : ',', salida == "-" ? "" : salida);
     }
     if (orden == "importa") {
         if (con_salida) return uso("importa no admite -o");

@@ -3,10 +3,10 @@
 # Uso: herramientas/prepara.sh programa|pruebas|paquete|windows|ci
 set -euo pipefail
 
-# El programa: la ventana (SDL2), las capturas (libpng), las paginas PDF (cairo con fontconfig y
-# la fuente DejaVu Sans Mono) y el fichero de ajustes del papel (inih).
+# El programa: la ventana (SDL2), las capturas (libpng) y las paginas PDF (cairo con fontconfig y
+# la fuente DejaVu Sans Mono). El fichero de ajustes lo lee un lector propio.
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev
-    libfontconfig-dev libinih-dev fonts-dejavu-core)
+    libfontconfig-dev fonts-dejavu-core)
 # El paquete de Debian (CPack con shlibdeps) y lo que comprueba su prueba: la entrada del menu,
 # los datos de AppStream, las paginas de manual y la ventana abierta desde el menu.
 empaqueta=(dpkg-dev file desktop-file-utils appstream man-db groff-base xvfb x11-utils xdotool)
@@ -20,15 +20,16 @@ windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine win
 cola=(cups printer-driver-cups-pdf)
 fuentes=no
 case "${1:-programa}" in
-    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm.
-    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils) ;;
+    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm; la medida de la
+    # importacion se compara con la orden sqlite3 (.import).
+    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils sqlite3) ;;
     paquete) paquetes+=("${empaqueta[@]}") ;;
     windows) paquetes+=("${windows[@]}"); fuentes=si ;;
     # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang),
     # prueba el paquete y compila y prueba la version de Windows.
     ci)
         paquetes+=(libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-dev
-            libsqlite3-dev "${empaqueta[@]}" "${windows[@]}" "${cola[@]}")
+            libsqlite3-dev sqlite3 "${empaqueta[@]}" "${windows[@]}" "${cola[@]}")
         fuentes=si
         ;;
 esac

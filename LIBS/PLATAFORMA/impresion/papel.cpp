@@ -1,14 +1,10 @@
-// Ajustes del papel: el fichero de configuracion (con inih) y los valores de las opciones.
+// Ajustes del papel: sus secciones del fichero de ajustes y los valores de las opciones.
 #include "papel.h"
 
-#include <ini.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "ajustes.h"
 #include "sistema.h"
 
 AjustesPapel ajustes_papel;
@@ -21,64 +17,18 @@ std::string minusculas(std::string s) {
     return s;
 }
 
-// Lectura del fichero linea a linea, contando las lineas para decir donde esta un error.
-struct Lectura {
-    FILE* f;
-    int linea = 0;
-    AjustesPapel* ajustes;
-    std::string ruta;
-    int linea_error = 0;
-    std::string motivo;
-};
-
-char* lee_linea(char* s, int n, void* datos) {
-    Lectura* l = static_cast<Lectura*>(datos);
-    char* r = fgets(s, n, l->f);
-    if (r) l->linea++;
-    return r;
+// Las claves de [papel] y [etiquetas]; el destino es el AjustesPapel que se llena.
+bool pon_tamano(const std::string& v, const std::string&, void* a, std::string& motivo) {
+    return papel_pon_tamano(v, *static_cast<AjustesPapel*>(a), motivo);
 }
-
-int clave(void* datos, const char* seccion, const char* nombre, const char* valor) {
-    Lectura* l = static_cast<Lectura*>(datos);
-    std::string s = minusculas(seccion), k = minusculas(nombre), motivo;
-    std::string origen = l->ruta + ", l\u00ednea " + std::to_string(l->linea);
-    bool bien;
-    if (s == "papel" && k == "tamano")
-        bien = papel_pon_tamano(valor, *l->ajustes, motivo);
-    else if (s == "etiquetas" && k == "plantilla")
-        bien = papel_pon_plantilla(valor, origen, *l->ajustes, motivo);
-    else if (s == "etiquetas" && k == "inicial")
-        bien = papel_pon_inicial(valor, origen, *l->ajustes, motivo);
-    else {
-        bien = false;
-        if (s == "papel")
-            motivo =
-                "en [papel] solo hay la clave tamano, no \u00ab" + std::string(nombre) + "\u00bb";
-        else if (s == "etiquetas")
-            motivo = "en [etiquetas] solo hay las claves plantilla e inicial, no \u00ab" +
-                     std::string(nombre) + "\u00bb";
-        else if (s.empty())
-            motivo = "la clave \u00ab" + std::string(nombre) +
-                     "\u00bb va fuera de las secciones [papel] y [etiquetas]";
-        else
-            motivo = "no hay ninguna secci\u00f3n [" + std::string(seccion) +
-                     "]: las hay [papel] y [etiquetas]";
-    }
-    if (!bien && l->linea_error == 0) {
-        l->linea_error = l->linea;
-        l->motivo = motivo;
-    }
-    return bien ? 1 : 0;
+bool pon_plantilla(const std::string& v, const std::string& origen, void* a, std::string& motivo) {
+    return papel_pon_plantilla(v, origen, *static_cast<AjustesPapel*>(a), motivo);
 }
-
-bool entero(const std::string& v, long& n) {
-    if (v.empty()) return false;
-    for (char c : v)
-        if (!std::isdigit((unsigned char)c)) return false;
-    if (v.size() > 6) return false;
-    n = strtol(v.c_str(), nullptr, 10);
-    return true;
+bool pon_inicial(const std::string& v, const std::string& origen, void* a, std::string& motivo) {
+    return papel_pon_inicial(v, origen, *static_cast<AjustesPapel*>(a), motivo);
 }
+const ClaveAjustes CLAVES_PAPEL[] = {{"tamano", pon_tamano}};
+const ClaveAjustes CLAVES_ETIQUETAS[] = {{"plantilla", pon_plantilla}, {"inicial", pon_inicial}};
 
 } // namespace
 
@@ -113,7 +63,7 @@ bool papel_pon_plantilla(const std::string& v, const std::string& origen, Ajuste
 bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesPapel& a,
                        std::string& motivo) {
     long n = 0;
-    if (!entero(v, n) || n < 1) {
+    if (!ajustes_entero(v, 999999, n) || n < 1) {
         motivo = "la etiqueta inicial es un n\u00famero entero desde 1, no \u00ab" + v + "\u00bb";
         return false;
     }
@@ -123,31 +73,13 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
 }
 
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error) {
-    // Sin fichero, los valores de siempre.
-    if (!sis_existe(ruta)) return true;
-    FILE* f = sis_abre_flujo(ruta, "r");
-    if (!f) {
-        error = ruta + ": " + sis_texto_error(errno);
-        return false;
-    }
-    Lectura l;
-    l.f = f;
-    l.ajustes = &a;
-    l.ruta = ruta;
-    int r = ini_parse_stream(lee_linea, &l, clave, &l);
-    fclose(f);
-    if (r == 0) return true;
-    if (r < 0) {
-        error = ruta + ": no se puede leer";
-        return false;
-    }
-    if (l.linea_error == r)
-        error = ruta + ", l\u00ednea " + std::to_string(r) + ": " + l.motivo;
-    else
-        error = ruta + ", l\u00ednea " + std::to_string(r) +
-                ": no se entiende; cada l\u00ednea es una [secci\u00f3n], clave = valor o un "
-                "comentario que empieza por ; o #";
-    return false;
+    std::vector<SeccionAjustes> secciones = {
+        {"papel", CLAVES_PAPEL, sizeof CLAVES_PAPEL / sizeof CLAVES_PAPEL[0], &a},
+        {"etiquetas", CLAVES_ETIQUETAS, sizeof CLAVES_ETIQUETAS / sizeof CLAVES_ETIQUETAS[0], &a},
+    };
+    for (const SeccionAjustes& s : ajustes_registradas())
+        secciones.push_back(s);
+    return ajustes_lee_fichero(ruta, secciones, error);
 }
 
 bool papel_comprueba(AjustesPapel& a, std::string& error) {

@@ -38,11 +38,21 @@ std::string minusculas(std::string s) {
     return s;
 }
 
-// Un numero con punto o coma decimal; false si sobra algo.
+// Un numero en decimal, con punto o coma decimal; false si sobra algo (tambien un exponente o
+// un numero en hexadecimal, que strtod tomaria).
 bool numero(std::string t, double& v) {
     for (char& c : t)
         if (c == ',') c = '.';
-    if (t.empty()) return false;
+    size_t cifras = 0, puntos = 0;
+    for (size_t i = 0; i < t.size(); i++) {
+        if (t[i] >= '0' && t[i] <= '9')
+            cifras++;
+        else if (t[i] == '.')
+            puntos++;
+        else if (!(i == 0 && t[i] == '-'))
+            return false;
+    }
+    if (cifras == 0 || puntos > 1) return false;
     char* fin = nullptr;
     v = strtod(t.c_str(), &fin);
     return *fin == 0 && std::isfinite(v);

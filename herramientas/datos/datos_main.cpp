@@ -123,10 +123,8 @@ int no_es_de_registros(const Analisis& a) {
 // Prepara las rutas del DOS para abrir el fichero con BDatos: el directorio del fichero es el
 // de trabajo y la ruta que se pasa, su nombre. Comprueba que esa ruta lleva justo a ese fichero.
 bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string& error) {
-    size_t barra = ruta.rfind('/');
-    std::string dir = barra == std::string::npos ? "." : ruta.substr(0, barra);
-    if (dir.empty()) dir = "/";
-    nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+    std::string dir = directorio_de(ruta);
+    nombre = nombre_de(ruta);
     if (nombre.empty() || nombre.find('\\') != std::string::npos || nombre == "." ||
         nombre == "..") {
         error = "el nombre del fichero no vale para el programa: «" + nombre + "»";

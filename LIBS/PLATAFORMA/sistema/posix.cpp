@@ -577,6 +577,10 @@ bool sis_es_absoluta(const std::string& ruta) {
     return !ruta.empty() && ruta[0] == '/';
 }
 
+size_t sis_ultima_barra(const std::string& ruta) {
+    return ruta.rfind('/');
+}
+
 std::string sis_directorio_actual(void) {
     char b[PATH_MAX];
     if (!getcwd(b, sizeof b)) return ".";

@@ -152,6 +152,8 @@ bool sis_borra(const std::string& ruta); // un fichero
 bool sis_renombra(const std::string& antigua, const std::string& nueva);
 std::string sis_ruta_real(const std::string& ruta); // absoluta, sin enlaces; "" si no existe
 bool sis_es_absoluta(const std::string& ruta);
+// La ultima barra que separa carpetas en una ruta ('/'; en Windows tambien '\\'), o npos.
+size_t sis_ultima_barra(const std::string& ruta);
 std::string sis_directorio_actual(void); // "." si no se sabe
 bool sis_cambia_directorio(const std::string& ruta);
 

@@ -846,6 +846,10 @@ bool sis_es_absoluta(const std::string& ruta) {
            (ruta[2] == '/' || ruta[2] == '\\');
 }
 
+size_t sis_ultima_barra(const std::string& ruta) {
+    return ruta.find_last_of("/\\");
+}
+
 std::string sis_directorio_actual(void) {
     DWORD n = GetCurrentDirectoryW(0, nullptr);
     if (n == 0) return ".";

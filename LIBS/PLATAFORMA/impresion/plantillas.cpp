@@ -133,6 +133,12 @@ bool plantilla_lee(const std::string& texto, const Papel& papel, Plantilla& p,
     q.arriba = v[5];
     q.paso_x = v[6];
     q.paso_y = v[7];
+    // Ninguna hoja llega a un metro: asi una medida que no es de verdad no se toma por buena.
+    for (int i = 2; i < 8; i++)
+        if (v[i] > 1000) {
+            motivo = "\u00ab" + partes[size_t(i)] + "\u00bb pasa de 1000 mm";
+            return false;
+        }
     if (q.ancho < 10 || q.alto < 10) {
         motivo = "una etiqueta mide al menos 10 mm de ancho y de alto";
         return false;
@@ -152,7 +158,7 @@ bool plantilla_lee(const std::string& texto, const Papel& papel, Plantilla& p,
     if (derecha > papel.ancho + HOLGURA || abajo > papel.alto + HOLGURA) {
         motivo = "la hoja de etiquetas mide " + mm(derecha) + " x " + mm(abajo) +
                  " mm y no cabe en el papel " + papel.nombre + " (" + mm(papel.ancho) + " x " +
-                 mm(papel.alto) + " mm)";
+                 mm(papel.alto) + " mm) con la plantilla \u00ab" + texto + "\u00bb";
         return false;
     }
     p = q;

@@ -1,13 +1,14 @@
 // Anadir muchos registros al final en una sola operacion (la importacion de un CSV).
 //
 // Primero van los bytes de todos los registros, en los huecos libres y en huecos nuevos tras el
-// final, con las entradas de los huecos nuevos; nada de eso lo lee nadie mientras la cabecera
-// siga contando lo de antes. Eso se lleva al disco; despues se marcan vivas las entradas de los
-// huecos libres usados (que tampoco se leen con la cabecera de antes), otra vez al disco, y solo
-// entonces se escribe la cabecera, que es la que hace ver los registros nuevos, y al disco. Dos
-// pasos al disco (tres si hay huecos libres), sean cuantos sean los registros: tras un corte de
-// luz en cualquier momento el motor ve los registros de antes o todos. Un fallo antes de la
-// cabecera deja el fichero como estaba (con su longitud de antes).
+// final, estos con su entrada marcada libre (como los deja InsReg: si un corte los deja ahi, la
+// reparacion los toma por huecos libres, no por fichas); nada de eso lo lee nadie mientras la
+// cabecera siga contando lo de antes. Eso se lleva al disco; despues se marcan vivas las entradas
+// de los huecos nuevos y de los libres usados (que tampoco se leen con la cabecera de antes),
+// otra vez al disco, y solo entonces se escribe la cabecera, que es la que hace ver los
+// registros nuevos, y al disco. Tres pasos al disco, sean cuantos sean los registros: tras un
+// corte de luz en cualquier momento el motor ve los registros de antes o todos. Un fallo antes
+// de la cabecera deja el fichero como estaba (con su longitud de antes).
 #include "BDatos.h"
 #include "BDatos_es.h"
 
@@ -66,7 +67,7 @@ int BDatos::AnadeLote(FuenteLote siguiente, void* dato, long cuantos) {
         for (int64_t j = 0; j < n; j++) {
             char* p = tramo.data() + j * H;
             BTree e;
-            e.code = BD_ENTRADA_VIVA;
+            e.code = BD_ENTRADA_LIBRE;
             e.pos = (int32_t)(h + j);
             memcpy(p, &e, BD_TAM_ENTRADA);
             if (siguiente(dato, p + BD_TAM_ENTRADA) != 1) return deshaz();
@@ -78,11 +79,15 @@ int BDatos::AnadeLote(FuenteLote siguiente, void* dato, long cuantos) {
     if (siguiente(dato, registro.data()) != 0) return deshaz();
     if (!bd_sincroniza(fd)) return deshaz();
 
-    // Segunda fase: las entradas de los huecos libres usados y la cabecera.
+    // Segunda fase: las entradas vivas y la cabecera. Las de los huecos nuevos, primero: un fallo
+    // con ellas aun se deshace con solo acortar.
     Header antes = BDatosHeader;
     Header nueva = BDatosHeader;
     nueva.NRegistros = (int32_t)(N + M);
     nueva.NRegTotal = (int32_t)std::max(T, N + M);
+    const char viva = BD_ENTRADA_VIVA;
+    for (int64_t h = T; h < N + M; h++)
+        if (!bd_escribe(fd, &viva, 1, bd_desp_entrada(S, h))) return deshaz();
     bool ok = true;
     for (int64_t k = 0; ok && k < usados; k++) {
         BTree e;
@@ -91,7 +96,7 @@ int BDatos::AnadeLote(FuenteLote siguiente, void* dato, long cuantos) {
         ok = bd_escribe_entrada(fd, S, N + k, e);
     }
     // Una cabecera que llegara al disco antes que estas entradas contaria como vivas unas libres.
-    if (usados > 0) ok = ok && bd_sincroniza(fd);
+    ok = ok && bd_sincroniza(fd);
     ok = ok && bd_escribe(fd, &nueva, sizeof nueva, 0);
     if (!ok) {
         // Lo que se pueda de como estaba: las entradas libres y la cabecera de antes.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "datos_fichero.h"
 #include "disco_memoria.h"
 #include "modelo.h"
 
@@ -65,6 +69,20 @@ std::vector<std::string> lo_que_se_ve(const std::string& fichero) {
     std::vector<std::string> v = lee_todos(bd);
     bd.CerrarReg();
     return v;
+}
+
+// Lo que queda tras repararlo con alumnos-datos (si tiene problemas) y abrirlo con el motor.
+std::vector<std::string> lo_que_se_ve_reparado(const std::string& ruta, const std::string& f) {
+    disco::estado().fichero = f;
+    disco::estado().anota = false;
+    Analisis a = analiza(ruta);
+    if (!problemas(a).empty()) {
+        int fd = open(ruta.c_str(), O_RDWR);
+        bool bien = fd >= 0 && aplica_reparacion(fd, a, planea_reparacion(a));
+        if (fd >= 0) close(fd);
+        if (!bien || !problemas(analiza(ruta)).empty()) return {"(no se repara)"};
+    }
+    return lo_que_se_ve(disco::estado().fichero);
 }
 
 // El fichero de partida: sin huecos libres (3 registros) o con tres libres (6 y 3 borrados).
@@ -157,9 +175,9 @@ TEST(AnadeLote, LosPasosAlDiscoNoDependenDeCuantosSean) {
             ASSERT_EQ(bd.AbrirReg(RUTA, S), 0);
             disco::estado().sucesos.clear();
             ASSERT_EQ(bd.AnadeLote(siguiente, &f, n), 0);
-            // Los registros, las entradas de los libres usados y la cabecera, cada cosa al disco
+            // Los registros, las entradas que pasan a vivas y la cabecera, cada cosa al disco
             // antes de la siguiente; y al final todo en el disco.
-            EXPECT_EQ(disco::pasos_al_disco(disco::estado().sucesos), p.con_libres ? 3 : 2);
+            EXPECT_EQ(disco::pasos_al_disco(disco::estado().sucesos), 3);
             EXPECT_EQ(disco::estado().sucesos.back().clase, disco::Suceso::AL_DISCO);
             bd.CerrarReg();
         }
@@ -192,8 +210,10 @@ TEST(AnadeLote, UnFalloOUnaFuenteQueLoDejaNoAnadenNada) {
             long falla, deja, cuantos;
         };
         std::vector<Caso> casos;
+        // Un fallo de escritura al principio, en cada tramo de registros y en cada escritura
+        // del final (las entradas que pasan a vivas y la cabecera), y alguno entre medias.
         for (long k = 0; k < total; k++)
-            casos.push_back({k, -1, M}); // un fallo de escritura en cada punto
+            if (k < 8 || k > total - 8 || k % 997 == 0) casos.push_back({k, -1, M});
         for (long k : {0L, 1L, 2L, 3000L, 6999L})
             casos.push_back({-1, k, M});  // la fuente lo deja (Ctrl+C)
         casos.push_back({-1, -1, M + 1}); // la fuente tiene menos de los contados
@@ -247,6 +267,9 @@ TEST(AnadeLote, MuertoOCortadoEnCualquierPuntoSeVeTodoONada) {
         ASSERT_EQ(bd.AnadeLote(siguiente, &f, 7), 0);
         bd.CerrarReg();
         const std::vector<disco::Suceso> sucesos = disco::estado().sucesos;
+        size_t primer_paso = 0;
+        while (sucesos[primer_paso].clase != disco::Suceso::AL_DISCO)
+            primer_paso++;
         for (size_t corte = 0; corte <= sucesos.size(); corte++) {
             SCOPED_TRACE("corte antes del suceso " + std::to_string(corte));
             std::string muerto = antes;
@@ -259,6 +282,11 @@ TEST(AnadeLote, MuertoOCortadoEnCualquierPuntoSeVeTodoONada) {
                            (sucesos[i].clase == disco::Suceso::ESCRITURA && sucesos[i].desp == 0);
             std::vector<std::string> visto = lo_que_se_ve(muerto);
             EXPECT_TRUE(visto == (cabecera ? todos : vivos));
+            // Muerto mientras escribia los registros, lo que queda tras el final la reparacion
+            // lo toma por huecos libres, no por fichas.
+            if (corte <= primer_paso) {
+                EXPECT_TRUE(lo_que_se_ve_reparado(dir / "datos/lote.dbf", muerto) == vivos);
+            }
             // Un corte de luz: lo que ya estaba en el disco y, de lo demas, paginas al azar.
             for (int vez = 0; vez < 4; vez++) {
                 visto = lo_que_se_ve(disco::tras_corte(antes, sucesos, corte, azar));

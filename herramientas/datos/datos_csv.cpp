@@ -231,10 +231,12 @@ const std::vector<std::string>& columnas_csv() {
 // Lo que una hoja de calculo tomaria por una formula (o por algo que no es texto) empieza por
 // uno de estos; un apostrofo delante lo deja como texto. Un texto que ya empieza por apostrofos
 // seguidos de uno de ellos lleva uno mas, para que al quitarlo se lea el de antes.
+namespace {
 bool pide_apostrofo(const std::string& t) {
     size_t i = t.find_first_not_of('\'');
     return i < t.size() && strchr("=+-@\t\r", t[i]) != nullptr;
 }
+} // namespace
 
 std::string celda_de_texto(const std::string& texto) {
     return pide_apostrofo(texto) ? "'" + texto : texto;

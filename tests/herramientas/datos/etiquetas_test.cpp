@@ -132,7 +132,9 @@ TEST(DatosEtiquetas, LaMismaLetraEnTodaLaHoja) {
     ASSERT_EQ(0, r.estado) << r.errores;
     EXPECT_EQ(r.errores, "");
     std::vector<double> altos;
-    for (const pdf::Palabra& w : pdf::palabras(d / "hojas.pdf")[0].palabras)
+    std::vector<pdf::Pagina> paginas = pdf::palabras(d / "hojas.pdf");
+    ASSERT_FALSE(paginas.empty());
+    for (const pdf::Palabra& w : paginas[0].palabras)
         if (w.texto == "C.P.") altos.push_back(w.y1 - w.y0);
     ASSERT_EQ(altos.size(), 2u);
     EXPECT_NEAR(altos[0], altos[1], 1e-6);

@@ -742,6 +742,7 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
         return USO;
     }
     BDatos bd;
+    bool nuevo = !existe(real);
     if (bd.AbrirReg(nombre.c_str(), (long)sizeof(AntiguosAlumnos)) != 0) {
         fprintf(stderr, "alumnos-datos: %s: %s; no se ha escrito nada\n", ruta.c_str(), bd.cError);
         sis_cierra(releer);
@@ -760,6 +761,8 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     bd.CerrarReg();
     avance("", -1, 0);
     if (hecho != 0) {
+        // Un registro que se creo para la importacion no queda, vacio, tras ella.
+        if (nuevo) sis_borra(real);
         if (fi.interrumpida) return importacion_interrumpida(ruta);
         // Sin escribir mas alla de lo que no se lee, el registro sigue como estaba.
         std::string causa = bd.cCausa[0] ? " (" + cp850_a_utf8(bd.cCausa) + ")" : "";

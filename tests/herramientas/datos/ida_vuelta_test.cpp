@@ -126,22 +126,27 @@ TEST(DatosIdaYVuelta, CeldasQueSeTomarianPorFormulasLlevanUnApostrofo) {
 TEST(DatosInterrumpida, UnaSenalParaLaImportacionSinAnadirNada) {
     for (const char* senal : {"TERM", "INT"}) {
         SCOPED_TRACE(senal);
-        Dir d;
-        crea_registro(d, "alum.dbf", {ficha(1, "ANA", "YA ESTABA")});
-        std::string antes = lee(d / "alum.dbf");
-        const char* e = getenv("ALUMNOS_PRUEBA_DATOS_BIN");
-        std::string programa = e && *e ? e : ALUMNOS_DATOS_BIN;
-        std::string orden = "cd '" + d.ruta + "' && mkfifo tubo && { '" + programa +
-                            "' importa - alum.dbf <tubo >sal 2>err & p=$!; exec 3>tubo; "
-                            "printf 'Nombre\\r\\nLUIS\\r\\n' >&3; sleep 0.5; kill -" +
-                            senal +
-                            " $p; sleep 0.3; printf 'EVA\\r\\n' >&3; exec 3>&-; wait $p; "
-                            "echo $? >estado; }";
-        ASSERT_EQ(std::system(orden.c_str()), 0);
-        EXPECT_EQ(lee(d / "estado"), "4\n");
-        EXPECT_NE(lee(d / "err").find("interrumpida; no se ha añadido nada"), std::string::npos)
-            << lee(d / "err");
-        EXPECT_TRUE(lee(d / "alum.dbf") == antes);
+        for (const char* destino : {"alum.dbf", "nuevo.dbf"}) {
+            SCOPED_TRACE(destino);
+            Dir d;
+            crea_registro(d, "alum.dbf", {ficha(1, "ANA", "YA ESTABA")});
+            std::string antes = lee(d / "alum.dbf");
+            const char* e = getenv("ALUMNOS_PRUEBA_DATOS_BIN");
+            std::string programa = e && *e ? e : ALUMNOS_DATOS_BIN;
+            std::string orden = "cd '" + d.ruta + "' && mkfifo tubo && { '" + programa +
+                                "' importa - " + destino +
+                                " <tubo >sal 2>err & p=$!; exec 3>tubo; "
+                                "printf 'Nombre\\r\\nLUIS\\r\\n' >&3; sleep 0.5; kill -" +
+                                senal +
+                                " $p; sleep 0.3; printf 'EVA\\r\\n' >&3; exec 3>&-; wait $p; "
+                                "echo $? >estado; }";
+            ASSERT_EQ(std::system(orden.c_str()), 0);
+            EXPECT_EQ(lee(d / "estado"), "4\n");
+            EXPECT_NE(lee(d / "err").find("interrumpida; no se ha añadido nada"), std::string::npos)
+                << lee(d / "err");
+            EXPECT_TRUE(lee(d / "alum.dbf") == antes);
+            EXPECT_FALSE(existe(d / "nuevo.dbf"));
+        }
     }
 }
 

@@ -127,6 +127,7 @@ int main(int argc, char* argv[]) {
         linea("sqlite3 .import", grande, sqlite(dir, csv));
         borra(csv);
     }
+    borra(dir + "/.cerrojo"); // el cerrojo que deja la herramienta en el directorio
     rmdir(dir.c_str());
     return 0;
 }

@@ -3,10 +3,10 @@
 # Uso: herramientas/prepara.sh programa|pruebas|paquete|windows|ci
 set -euo pipefail
 
-# El programa: la ventana (SDL2), las capturas (libpng), las paginas PDF (cairo con fontconfig y
-# la fuente DejaVu Sans Mono) y el fichero de ajustes del papel (inih).
+# El programa: la ventana (SDL2), las capturas (libpng) y las paginas PDF (cairo con fontconfig y
+# la fuente DejaVu Sans Mono). El fichero de ajustes lo lee un lector propio.
 paquetes=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev
-    libfontconfig-dev libinih-dev fonts-dejavu-core)
+    libfontconfig-dev fonts-dejavu-core)
 # El paquete de Debian (CPack con shlibdeps, las banderas de dpkg-buildflags) y lo que comprueba
 # su prueba: la licencia de cada fichero (reuse), lintian, la entrada del menu, los datos de
 # AppStream, el icono escalable, las paginas de manual y la ventana abierta desde el menu.
@@ -22,16 +22,17 @@ windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev wine win
 cola=(cups printer-driver-cups-pdf)
 fuentes=no
 case "${1:-programa}" in
-    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm, y validan las
-    # remesas SEPA contra su esquema con libxml2.
-    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils libxml2-dev) ;;
+    # Las pruebas leen los PDF con pdftotext, pdffonts, pdfinfo y pdftoppm, validan las remesas
+    # SEPA contra su esquema con libxml2, y la medida de la importacion se compara con la orden
+    # sqlite3 (.import).
+    pruebas) paquetes+=(libgtest-dev libbenchmark-dev poppler-utils libxml2-dev sqlite3) ;;
     paquete) paquetes+=("${empaqueta[@]}") ;;
     windows) paquetes+=("${windows[@]}"); fuentes=si ;;
     # La integracion continua repite las pruebas con sanitizadores, pasa libFuzzer (clang),
     # prueba el paquete y compila y prueba la version de Windows.
     ci)
         paquetes+=(libgtest-dev libbenchmark-dev poppler-utils libxml2-dev clang libclang-rt-dev
-            libsqlite3-dev "${empaqueta[@]}" "${windows[@]}" "${cola[@]}")
+            libsqlite3-dev sqlite3 "${empaqueta[@]}" "${windows[@]}" "${cola[@]}")
         fuentes=si
         ;;
 esac

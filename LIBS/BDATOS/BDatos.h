@@ -63,6 +63,10 @@ static_assert(sizeof(BTree) == BD_TAM_ENTRADA, "BTree debe ocupar 5 bytes");
 // Funcion de comparacion de la ordenacion: negativo si el primero va antes.
 typedef int (*FuncionComparaReg)(const void* a, const void* b);
 
+// Fuente de los registros de AnadeLote: 1 con el siguiente en registro, 0 si no quedan, -1 para
+// dejarlo sin anadir ninguno.
+typedef int (*FuenteLote)(void* dato, void* registro);
+
 class BDatos {
   public:
     char lError;         // codigo del ultimo error; no se borra en las operaciones buenas
@@ -90,6 +94,9 @@ class BDatos {
     int ShortReg();
     int SortReg(FuncionComparaReg fcmp);
     int SortRegi(FuncionComparaReg fcmp, long izquierda, long derecha);
+    // Anade al final los cuantos registros de siguiente en una sola operacion: al volver con 0
+    // estan todos en el disco; si falla o se deja, el fichero queda con los registros de antes.
+    int AnadeLote(FuenteLote siguiente, void* dato, long cuantos);
 
   private:
     FILE* handle_BDatos; // el fichero abierto

@@ -1,6 +1,7 @@
 // CSV de registros de antiguos alumnos.
 #include "datos_csv.h"
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -88,9 +89,10 @@ std::string valor_csv(const AntiguosAlumnos& r, const Campo& c, char separador) 
     char b[64];
     switch (c.tipo) {
     case TEXTO:
-        return campo_csv(cp850_a_utf8(texto_de(p, c.tamano)), separador);
-    case AMPLIADO:
-        return campo_csv(cp850_a_utf8(bloque_valor(p, c.tamano, c.nombre)), separador);
+        return campo_csv(celda_de_texto(cp850_a_utf8(texto_de(p, c.tamano))), separador);
+    case AMPLIADO: // un movil "+34 ..." tambien seria una formula
+        return campo_csv(celda_de_texto(cp850_a_utf8(bloque_valor(p, c.tamano, c.nombre))),
+                         separador);
     case ENTERO32: {
         int32_t v;
         memcpy(&v, p, sizeof v);
@@ -183,15 +185,14 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
     if (c.tipo == TEXTO) {
         std::string bytes;
         size_t mala = 0;
-        if (!utf8_a_cp850(valor, bytes, &mala))
+        if (!utf8_a_cp850(texto_de_celda(valor), bytes, &mala))
             return "el carácter en el byte " + std::to_string(mala + 1) +
                    " no existe en la página de códigos 850 (o el UTF-8 está mal formado)";
-        for (size_t i = 0; i < bytes.size(); i++) {
-            unsigned char b = (unsigned char)bytes[i];
-            if (b < 32 || b == 255)
-                return "el carácter " + std::to_string(i + 1) +
-                       " es de control y no se puede escribir en la ficha";
-        }
+        // Todo byte de la pagina cabe en un campo, menos el 0, que lo acaba.
+        size_t nulo = bytes.find('\0');
+        if (nulo != std::string::npos)
+            return "el carácter " + std::to_string(nulo + 1) +
+                   " es el nulo, que no se puede guardar en un campo";
         if (bytes.size() > c.tamano)
             return "el texto tiene " + std::to_string(bytes.size()) +
                    " caracteres y el campo admite " + std::to_string(c.tamano);
@@ -202,7 +203,8 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
     std::string v = recorta(valor);
     if (c.tipo == AMPLIADO) {
         std::string bytes, motivo;
-        if (!utf8_a_cp850(v, bytes) || !bloque_pon_valor(p, c.tamano, c.nombre, bytes, motivo))
+        if (!utf8_a_cp850(texto_de_celda(v), bytes) ||
+            !bloque_pon_valor(p, c.tamano, c.nombre, bytes, motivo))
             return motivo.empty() ? "«" + cita(valor) + "» no vale" : motivo;
         return "";
     }
@@ -264,6 +266,26 @@ const std::vector<std::string>& columnas_csv() {
     return v;
 }
 
+// Lo que una hoja de calculo tomaria por una formula (o por algo que no es texto) empieza por
+// uno de estos; un apostrofo delante lo deja como texto. Un texto que ya empieza por apostrofos
+// seguidos de uno de ellos lleva uno mas, para que al quitarlo se lea el de antes.
+namespace {
+bool pide_apostrofo(const std::string& t) {
+    size_t i = t.find_first_not_of('\'');
+    return i < t.size() && strchr("=+-@\t\r", t[i]) != nullptr;
+}
+} // namespace
+
+std::string celda_de_texto(const std::string& texto) {
+    return pide_apostrofo(texto) ? "'" + texto : texto;
+}
+
+std::string texto_de_celda(const std::string& celda) {
+    if (!celda.empty() && celda[0] == '\'' && pide_apostrofo(celda.substr(1)))
+        return celda.substr(1);
+    return celda;
+}
+
 std::string campo_csv(const std::string& texto, char separador) {
     bool comillas = texto.find_first_of(std::string("\"\r\n") + separador) != std::string::npos;
     if (!texto.empty() && (texto.front() == ' ' || texto.back() == ' ')) comillas = true;
@@ -285,12 +307,12 @@ std::string fila_csv(const AntiguosAlumnos& r, char separador) {
     return f;
 }
 
-void anota_error(std::vector<std::string>& errores, const std::string& m) {
+void anota_error(ErroresCsv& errores, int linea, const std::string& m) {
     const size_t MAXIMO = 50;
     if (errores.size() < MAXIMO)
-        errores.push_back(m);
+        errores.push_back({linea, m});
     else if (errores.size() == MAXIMO)
-        errores.push_back("... y más errores");
+        errores.push_back({INT_MAX, "... y más errores"});
 }
 
 std::string cita(const std::string& valor) {
@@ -325,9 +347,9 @@ void deduce_separador(const std::string& t, char& separador) {
 // Una fila del tramo t (hasta n) desde i. FIN si no queda nada; CSV_CORTADO si unas comillas no
 // se cierran antes de n.
 ResultadoFila trocea_fila(const std::string& t, size_t n, size_t& i, int& linea, char separador,
-                          FilaCsv& f, std::vector<std::string>& errores) {
+                          FilaCsv& f, ErroresCsv& errores) {
     auto error = [&](int l, const std::string& m) {
-        anota_error(errores, "línea " + std::to_string(l) + ": " + m);
+        anota_error(errores, l, "línea " + std::to_string(l) + ": " + m);
     };
     auto fin_de_linea = [&](size_t k) {
         return k >= n || t[k] == '\n' || (t[k] == '\r' && k + 1 < n && t[k + 1] == '\n');
@@ -396,18 +418,21 @@ ResultadoFila trocea_fila(const std::string& t, size_t n, size_t& i, int& linea,
 
 } // namespace
 
-ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& errores) {
-    // El tramo tiene siempre dos filas de las mas largas, o hasta el final: una fila que llega
-    // a su final sin haber acabado es demasiado larga.
-    const size_t TRAMO = 2 * CSV_FILA_MAXIMA;
-    std::vector<char> buf(65536);
+ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, ErroresCsv& errores) {
+    // Lo que queda del tramo tiene siempre dos filas de las mas largas, o hasta el final: una
+    // fila que llega a su final sin haber acabado es demasiado larga. Lo ya troceado se quita
+    // de delante solo de vez en cuando, no en cada fila.
+    const size_t TRAMO = 2 * CSV_FILA_MAXIMA, LECTURA = 64 * 1024;
     for (;;) {
-        if (l.i > 0) {
+        if (!l.fin && l.t.size() - l.i < TRAMO) {
             l.t.erase(0, l.i);
             l.i = 0;
         }
         while (!l.fin && l.t.size() < TRAMO) {
-            int64_t n = l.lee(l.dato, buf.data(), buf.size());
+            size_t antes = l.t.size();
+            l.t.resize(antes + LECTURA);
+            int64_t n = l.lee(l.dato, &l.t[antes], LECTURA);
+            l.t.resize(antes + (n > 0 ? (size_t)n : 0));
             if (n < 0) return CSV_ILEGIBLE;
             if (n == 0) {
                 l.fin = true;
@@ -415,8 +440,7 @@ ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& error
             }
             l.leidos += n;
             if (l.leidos > CSV_MAXIMO) return CSV_ENORME;
-            if (l.copia && !l.copia(l.dato_copia, buf.data(), (size_t)n)) return CSV_SIN_COPIA;
-            l.t.append(buf.data(), (size_t)n);
+            if (l.copia && !l.copia(l.dato_copia, &l.t[antes], (size_t)n)) return CSV_SIN_COPIA;
         }
         if (l.primera) {
             l.primera = false;
@@ -424,9 +448,9 @@ ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& error
             deduce_separador(l.t, l.separador);
         }
         int linea = l.linea;
-        size_t i = 0, previos = errores.size();
+        size_t i = l.i, previos = errores.size();
         ResultadoFila r = trocea_fila(l.t, l.t.size(), i, linea, l.separador, f, errores);
-        if (!l.fin && i > CSV_FILA_MAXIMA && r != FIN) {
+        if (!l.fin && i - l.i > CSV_FILA_MAXIMA && r != FIN) {
             errores.resize(previos); // los errores de una fila a medias no son suyos
             return FILA_ENORME;
         }
@@ -437,7 +461,7 @@ ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& error
     }
 }
 
-bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, std::vector<std::string>& errores) {
+bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, ErroresCsv& errores) {
     size_t previos = errores.size();
     c.campo_de.assign(cab.campos.size(), -1);
     c.columnas = cab.campos.size();
@@ -447,11 +471,13 @@ bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, std::vector<std::string>& 
         for (size_t i = 0; i < NCAMPOS; i++)
             if (iguales_sin_mayusculas(nombre, CAMPOS[i].nombre)) c.campo_de[k] = (int)i;
         if (c.campo_de[k] < 0) {
-            anota_error(errores, "línea " + std::to_string(cab.linea) + ": la columna «" +
-                                     cita(nombre) + "» no es un campo del registro");
+            anota_error(errores, cab.linea,
+                        "línea " + std::to_string(cab.linea) + ": la columna «" + cita(nombre) +
+                            "» no es un campo del registro");
         } else if (visto[(size_t)c.campo_de[k]]) {
-            anota_error(errores, "línea " + std::to_string(cab.linea) + ": la columna «" +
-                                     cita(nombre) + "» está repetida");
+            anota_error(errores, cab.linea,
+                        "línea " + std::to_string(cab.linea) + ": la columna «" + cita(nombre) +
+                            "» está repetida");
         } else {
             visto[(size_t)c.campo_de[k]] = true;
         }
@@ -460,11 +486,12 @@ bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, std::vector<std::string>& 
 }
 
 bool fila_a_registro(const CabeceraCsv& c, const FilaCsv& fila, AntiguosAlumnos& r,
-                     std::vector<std::string>& errores) {
+                     ErroresCsv& errores) {
     if (fila.campos.size() != c.columnas) {
-        anota_error(errores, "línea " + std::to_string(fila.linea) + ": tiene " +
-                                 std::to_string(fila.campos.size()) + " campos y la cabecera " +
-                                 std::to_string(c.columnas));
+        anota_error(errores, fila.linea,
+                    "línea " + std::to_string(fila.linea) + ": tiene " +
+                        std::to_string(fila.campos.size()) + " campos y la cabecera " +
+                        std::to_string(c.columnas));
         return false;
     }
     memset(&r, 0, sizeof r); // una ficha en blanco
@@ -473,7 +500,7 @@ bool fila_a_registro(const CabeceraCsv& c, const FilaCsv& fila, AntiguosAlumnos&
         const Campo& campo = CAMPOS[c.campo_de[k]];
         std::string motivo = pon_valor(r, campo, fila.campos[k]);
         if (!motivo.empty()) {
-            anota_error(errores, donde(fila.linea, campo) + motivo);
+            anota_error(errores, fila.linea, donde(fila.linea, campo) + motivo);
             bien = false;
         }
     }

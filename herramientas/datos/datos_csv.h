@@ -11,6 +11,12 @@
 // Nombres de las columnas, en el orden en que se exportan.
 const std::vector<std::string>& columnas_csv();
 
+// Un texto como celda para una hoja de calculo: con un apostrofo delante si empieza por = + - @,
+// un tabulador o un retorno de carro (o por apostrofos y uno de ellos); y la vuelta, que quita
+// justo ese apostrofo.
+std::string celda_de_texto(const std::string& texto);
+std::string texto_de_celda(const std::string& celda);
+
 // Campo de CSV: entre comillas si lleva separador, comillas, saltos de linea o blancos en los
 // extremos.
 std::string campo_csv(const std::string& texto, char separador);
@@ -23,6 +29,13 @@ struct FilaCsv {
     std::vector<std::string> campos;
     int linea = 0;
 };
+
+// Un error de la lectura: la linea a la que se refiere (0 si a ninguna) y su texto entero.
+struct ErrorCsv {
+    int linea;
+    std::string texto;
+};
+typedef std::vector<ErrorCsv> ErroresCsv;
 
 // Lo que cabe en una importacion: una fila (con sus saltos de linea entre comillas), el CSV
 // entero y sus filas de datos. Asi la memoria nunca depende de lo que se le de.
@@ -58,7 +71,7 @@ struct LectorCsv {
 };
 // La fila siguiente (sin la marca de orden de bytes del principio); los errores de forma, con
 // su numero de linea (como mucho 50).
-ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, std::vector<std::string>& errores);
+ResultadoFila lee_fila(LectorCsv& l, FilaCsv& f, ErroresCsv& errores);
 
 // Las columnas de la cabecera: el campo de cada una. false (y los errores) si alguna no es un
 // campo o esta repetida.
@@ -66,13 +79,14 @@ struct CabeceraCsv {
     std::vector<int> campo_de;
     size_t columnas = 0;
 };
-bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, std::vector<std::string>& errores);
+bool lee_cabecera(const FilaCsv& cab, CabeceraCsv& c, ErroresCsv& errores);
 
 // Una fila de datos en un registro en blanco relleno; cada error con su linea y su columna.
 bool fila_a_registro(const CabeceraCsv& c, const FilaCsv& fila, AntiguosAlumnos& r,
-                     std::vector<std::string>& errores);
+                     ErroresCsv& errores);
 
-// Un error mas de la lista, hasta 50 y despues "... y más errores".
-void anota_error(std::vector<std::string>& errores, const std::string& m);
+// Un error mas de la lista, el de la linea dada (0 si no es de una), hasta 50 y despues
+// "... y más errores".
+void anota_error(ErroresCsv& errores, int linea, const std::string& m);
 // Un valor para citarlo en un mensaje: como mucho 60 caracteres, y si no "…" detras.
 std::string cita(const std::string& valor);

@@ -3,12 +3,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "ALUMMM_ETQ.h"
 #include "datos_salida.h"
+#include "dibujo_pdf.h"
 #include "documento_pdf.h"
 #include "sistema.h"
 
@@ -19,17 +22,22 @@ int mal(const std::string& m) {
     return USO;
 }
 
-// Un numero de ficha como los de la ventana del rango: un entero, con signo si se quiere.
+// Un numero de ficha como los de la ventana del rango: un entero de 32 bits, con signo si se
+// quiere.
 bool ficha(const std::string* v, const char* opcion, long& n, std::string& error) {
     if (!v) return true;
     char* fin = nullptr;
     errno = 0;
-    long x = strtol(v->c_str(), &fin, 10);
-    if (v->empty() || *fin || errno) {
+    long long x = strtoll(v->c_str(), &fin, 10);
+    if (v->empty() || *fin) {
         error = std::string(opcion) + " necesita un número de ficha, no «" + *v + "»";
         return false;
     }
-    n = x;
+    if (errno == ERANGE || x < INT32_MIN || x > INT32_MAX) {
+        error = std::string(opcion) + ": «" + *v + "» está fuera de -2147483648..2147483647";
+        return false;
+    }
+    n = (long)x;
     return true;
 }
 
@@ -71,12 +79,34 @@ int orden_etiquetas(const Analisis& a, const PeticionEtiquetas& p) {
     if (p.inicial && !papel_pon_inicial(*p.inicial, "--inicial", aj, motivo))
         return mal("--inicial: " + motivo);
     if (!papel_comprueba(aj, error)) return mal(error);
+    if (p.inicial && aj.plantilla.continua)
+        return mal("--inicial no vale con la plantilla continuo: sus etiquetas van una debajo de "
+                   "otra, sin hoja");
     long n = a.h.NRegistros, desde = 1, hasta = n;
     if (!ficha(p.desde, "--desde", desde, error) || !ficha(p.hasta, "--hasta", hasta, error))
         return mal(error);
     // Como en la ventana del rango: antes de la primera es la primera, tras la ultima la ultima.
     if (desde < 1) desde = 1;
     if (hasta > n) hasta = n;
+    if (desde > hasta) {
+        fprintf(stderr,
+                "alumnos-datos: ninguna ficha en ese rango (%s tiene %ld); no se ha escrito %s\n",
+                a.ruta.c_str(), n, p.salida.c_str());
+        return PROBLEMAS;
+    }
+    // Una plantilla propia con etiquetas pequenas deja la letra tan pequena que no se lee.
+    MetricaFuente metrica;
+    if (aj.plantilla.propia && !aj.plantilla.continua && pdf_metrica(metrica, motivo)) {
+        double t = maqueta_tamano_etiqueta(aj.plantilla, metrica, COLUMNAS_ETIQUETA);
+        if (t < 6) {
+            char b[16];
+            snprintf(b, sizeof b, "%.1f", t);
+            fprintf(stderr,
+                    "alumnos-datos: aviso: con la plantilla «%s» la letra de las etiquetas es de "
+                    "%s puntos, menos de 6: puede no leerse bien\n",
+                    aj.plantilla.nombre.c_str(), b);
+        }
+    }
     if (sis_mismo_fichero(p.salida, a.ruta))
         return mal("la salida no puede ser el mismo fichero de registros");
 

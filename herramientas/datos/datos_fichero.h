@@ -9,8 +9,8 @@
 
 // Estados de salida de la herramienta: 0 bien, 1 el fichero o los datos tienen problemas, 2 mal
 // uso o un fichero que no se puede leer ni escribir, 3 el programa (u otra orden que escribe)
-// tiene el directorio del fichero.
-const int BIEN = 0, PROBLEMAS = 1, USO = 2, EN_USO = 3;
+// tiene el directorio del fichero, 4 una importacion parada con Ctrl+C o una peticion de acabar.
+const int BIEN = 0, PROBLEMAS = 1, USO = 2, EN_USO = 3, INTERRUMPIDA = 4;
 
 struct Analisis {
     std::string ruta;

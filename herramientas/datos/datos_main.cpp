@@ -49,7 +49,10 @@ const char* const AYUDA =
     "  compacta FICHERO    quita los huecos libres y acorta el fichero\n"
     "  exporta FICHERO [--separador C] [-o SALIDA]\n"
     "                      los registros de antiguos alumnos, en su orden, como CSV\n"
-    "                      (UTF-8, con cabecera) a la salida estándar o a SALIDA\n"
+    "                      (UTF-8, con cabecera) a la salida estándar (o «-o -»)\n"
+    "                      o a SALIDA; un texto que empieza por = + - @, un\n"
+    "                      tabulador o un retorno de carro lleva un apóstrofo\n"
+    "                      delante, que importa quita\n"
     "  etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M]\n"
     "            [--inicial K]\n"
     "                      las etiquetas de las fichas N a M (desde 1; por omisión\n"
@@ -62,9 +65,10 @@ const char* const AYUDA =
     "                      añade al final las filas de un CSV como el que exporta\n"
     "                      (columnas por nombre, en cualquier orden; las que falten,\n"
     "                      en blanco). Se comprueban todas las filas antes y no se\n"
-    "                      escribe nada si alguna está mal. CSV \"-\": la entrada\n"
-    "                      estándar (como mucho 256 MiB, un millón de filas y 64 KiB\n"
-    "                      por fila)\n"
+    "                      escribe nada si alguna está mal; después se añaden\n"
+    "                      todas en una sola operación (todas o ninguna, también\n"
+    "                      si se corta). CSV \"-\": la entrada estándar (como mucho\n"
+    "                      256 MiB, un millón de filas y 64 KiB por fila)\n"
     "  cuentas FICHERO     el estado de la cuenta de cada ficha y su IBAN\n"
     "  remesa FICHERO -o REMESA.xml --fecha AAAA-MM-DD [--importe 25,00]\n"
     "         [--concepto TEXTO] [--secuencia RCUR|FRST|OOFF]\n"
@@ -85,16 +89,18 @@ const char* const AYUDA =
     "Límites al importar, lo que cabe en el fichero (lo que se exporta siempre se\n"
     "importa): Nombre, Localidad, Provincia, Telefono1 y Fax 16 caracteres;\n"
     "Apellidos 31; Direccion 29; cada línea de Notas 38 (un texto que llena su campo\n"
-    "se guarda sin terminador); CodigoR -2147483648 a 2147483647; CodPostal 0 a\n"
+    "se guarda sin terminador); en los textos, cualquier carácter de la página de\n"
+    "códigos 850 menos el nulo; CodigoR -2147483648 a 2147483647; CodPostal 0 a\n"
     "4294967295 (o negativo, desde -2147483648, que se guarda con su patrón de bits);\n"
     "Oficina y Sucursal -32768 a 32767; DigControl -128 a 127; NumCuenta un número\n"
-    "entero; solo caracteres de la página de códigos 850.\n"
+    "entero.\n"
     "\n"
     "Estado de salida: 0 bien, 1 problemas en el fichero o en los datos, 2 mal uso,\n"
     "un fichero que no se puede leer o escribir (un fallo al escribir deja el que\n"
     "había), un tamaño de registro que no es de ninguna clase (1337, 669 o 628 bytes)\n"
     "o un CSV demasiado grande, 3 el programa está en marcha con ese directorio\n"
-    "(repara, compacta e importa no escriben mientras tanto).\n";
+    "(repara, compacta e importa no escriben mientras tanto), 4 importa parada con\n"
+    "Ctrl+C o una petición de acabar (no se ha añadido nada).\n";
 
 int uso(const std::string& m) {
     fprintf(stderr, "alumnos-datos: %s\nPruebe «alumnos-datos --help».\n", m.c_str());
@@ -135,10 +141,8 @@ int no_es_de_registros(const Analisis& a) {
 // Prepara las rutas del DOS para abrir el fichero con BDatos: el directorio del fichero es el
 // de trabajo y la ruta que se pasa, su nombre. Comprueba que esa ruta lleva justo a ese fichero.
 bool ruta_para_bdatos(const std::string& ruta, std::string& nombre, std::string& error) {
-    size_t barra = ruta.rfind('/');
-    std::string dir = barra == std::string::npos ? "." : ruta.substr(0, barra);
-    if (dir.empty()) dir = "/";
-    nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
+    std::string dir = directorio_de(ruta);
+    nombre = nombre_de(ruta);
     if (nombre.empty() || nombre.find('\\') != std::string::npos || nombre == "." ||
         nombre == "..") {
         error = "el nombre del fichero no vale para el programa: «" + nombre + "»";
@@ -541,9 +545,95 @@ int lectura_fallida(ResultadoFila r, const std::string& csv, const LectorCsv& l,
     return USO;
 }
 
+// La linea de avance de una importacion larga, solo en una terminal: aparece a los dos segundos
+// y se rehace cuatro veces por segundo como mucho. hechas < 0 la borra.
+void avance(const char* que, int64_t hechas, int64_t total) {
+    static int64_t empieza = -1, ultima = 0;
+    static bool puesta = false;
+    static int terminal = -1;
+    if (terminal < 0) terminal = sis_es_terminal(SIS_ERRORES) ? 1 : 0;
+    if (!terminal) return;
+    int64_t ahora = sis_milisegundos();
+    if (empieza < 0) empieza = ahora;
+    if (hechas < 0) {
+        if (puesta) fputs("\r\033[K", stderr);
+        puesta = false;
+        return;
+    }
+    if (ahora - empieza < 2000 || ahora - ultima < 250) return;
+    ultima = ahora;
+    puesta = true;
+    if (total > 0)
+        fprintf(stderr, "\r%s: %lld de %lld filas (%d %%)\033[K", que, (long long)hechas,
+                (long long)total, (int)(hechas * 100 / total));
+    else
+        fprintf(stderr, "\r%s: %lld filas\033[K", que, (long long)hechas);
+}
+
+// Lo que se dice al parar una importacion con Ctrl+C o una peticion de acabar.
+int importacion_interrumpida(const std::string& ruta) {
+    avance("", -1, 0);
+    fprintf(stderr,
+            "alumnos-datos: importación interrumpida; no se ha añadido nada a %s, que queda como "
+            "estaba.\n",
+            ruta.c_str());
+    return INTERRUMPIDA;
+}
+
+// Los problemas del registro de destino que impiden importar. Bytes de mas tras el ultimo hueco
+// (lo que deja una importacion cortada por un corte de luz) no: se escribe encima y se quitan.
+std::vector<std::string> problemas_para_importar(Analisis a) {
+    int64_t T = a.h.NRegTotal, implicada = bd_desp_entrada(a.S, T < 0 ? 0 : T);
+    if (T >= 0 && a.longitud > implicada) {
+        a.longitud = implicada;
+        a.enteros = std::min<int64_t>(a.enteros, T);
+        a.sueltos = 0;
+        a.entradas.resize((size_t)a.enteros);
+    }
+    return problemas(a);
+}
+
+// La segunda vuelta: las filas ya comprobadas, de la copia de paso, una a una para AnadeLote.
+struct FuenteImportacion {
+    LectorCsv lector;
+    const CabeceraCsv* cab = nullptr;
+    ErroresCsv errores;
+    int64_t dadas = 0, total = 0;
+    bool cabecera_leida = false, interrumpida = false, paso_malo = false;
+};
+
+int siguiente_fila(void* dato, void* registro) {
+    FuenteImportacion& f = *static_cast<FuenteImportacion*>(dato);
+    if (sis_interrumpido()) {
+        f.interrumpida = true;
+        return -1;
+    }
+    FilaCsv fila;
+    for (;;) {
+        ResultadoFila r = lee_fila(f.lector, fila, f.errores);
+        if (r == FIN) return 0;
+        if (r != FILA) {
+            f.paso_malo = true;
+            return -1;
+        }
+        if (f.cabecera_leida) break;
+        f.cabecera_leida = true;
+    }
+    AntiguosAlumnos a;
+    if (!fila_a_registro(*f.cab, fila, a, f.errores)) {
+        f.paso_malo = true;
+        return -1;
+    }
+    memcpy(registro, &a, sizeof a);
+    avance("Añadiendo", ++f.dadas, f.total);
+    return 1;
+}
+
 int orden_importa(const std::string& csv, const std::string& ruta, char separador) {
     std::string real;
     if (int e = prepara_escritura(ruta, "importa", real)) return e;
+    // Ctrl+C o una peticion de acabar paran la importacion sin escribir nada.
+    sis_atiende_interrupciones();
     int fuente = csv == "-" ? SIS_ENTRADA : sis_abre(csv, SIS_SOLO_LEER);
     if (fuente < 0) {
         fprintf(stderr, "alumnos-datos: no se puede leer %s: %s\n", csv.c_str(),
@@ -580,14 +670,15 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     l.copia = copia_a_fd;
     l.dato_copia = &fpaso;
     l.separador = separador;
-    std::vector<std::string> errores;
+    ErroresCsv errores;
     CabeceraCsv cab;
     bool hay_cabecera = false, cabecera_buena = false, forma_buena = true;
     int64_t filas = 0;
     FilaCsv f;
     AntiguosAlumnos r;
-    ResultadoFila leida;
-    while ((leida = lee_fila(l, f, errores)) == FILA || leida == FILA_MALA) {
+    ResultadoFila leida = FIN;
+    while (!sis_interrumpido() &&
+           ((leida = lee_fila(l, f, errores)) == FILA || leida == FILA_MALA)) {
         if (leida == FILA_MALA) {
             forma_buena = false;
             continue;
@@ -600,7 +691,9 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
         }
         if (!cabecera_buena) continue;
         fila_a_registro(cab, f, r, errores);
+        avance("Comprobando", filas + 1, 0);
         if (++filas > CSV_FILAS_MAXIMAS) {
+            avance("", -1, 0);
             fprintf(stderr,
                     "alumnos-datos: %s no se puede importar: tiene más de %lld filas de datos; "
                     "impórtelo en varias partes. No se ha escrito nada en %s.\n",
@@ -609,23 +702,22 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
             return USO;
         }
     }
-    int e = lectura_fallida(leida, csv, l, ruta);
     if (fuente != SIS_ENTRADA) sis_cierra(fuente);
-    if (e) return e;
+    if (sis_interrumpido()) return importacion_interrumpida(ruta);
+    avance("", -1, 0);
+    if (int e = lectura_fallida(leida, csv, l, ruta)) return e;
     if (!hay_cabecera)
-        anota_error(errores,
+        anota_error(errores, 0,
                     "el CSV está vacío: falta la fila de cabecera con los nombres de las columnas");
     if (!errores.empty()) {
-        // En el orden del fichero, las de forma y las de valores juntas.
-        auto linea_de = [](const std::string& e) {
-            return e.compare(0, 7, "línea ") == 0 ? atoi(e.c_str() + 7) : INT_MAX;
-        };
-        std::stable_sort(
-            errores.begin(), errores.end(),
-            [&](const std::string& x, const std::string& y) { return linea_de(x) < linea_de(y); });
+        // En el orden del fichero, las de forma y las de valores juntas; las que no son de una
+        // linea, al final.
+        std::stable_sort(errores.begin(), errores.end(), [](const ErrorCsv& x, const ErrorCsv& y) {
+            return (x.linea > 0 ? x.linea : INT_MAX) < (y.linea > 0 ? y.linea : INT_MAX);
+        });
         fprintf(stderr, "alumnos-datos: %s no se puede importar:\n", csv.c_str());
-        for (const std::string& t : errores)
-            fprintf(stderr, "  %s\n", t.c_str());
+        for (const ErrorCsv& t : errores)
+            fprintf(stderr, "  %s\n", t.texto.c_str());
         fprintf(stderr, "No se ha escrito nada en %s.\n", ruta.c_str());
         return PROBLEMAS;
     }
@@ -640,7 +732,7 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
                     ruta.c_str(), (long long)a.S);
             return PROBLEMAS;
         }
-        if (!problemas(a).empty()) {
+        if (!problemas_para_importar(a).empty()) {
             fprintf(stderr,
                     "alumnos-datos: %s tiene problemas (véalos con «verifica»); repárelo antes "
                     "con «repara». No se ha escrito nada.\n",
@@ -655,7 +747,8 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
     std::string nombre, error;
     if (!ruta_para_bdatos(real, nombre, error)) return uso(error);
 
-    // Segunda vuelta, de la copia de paso: las mismas filas, ya comprobadas, al registro.
+    // Segunda vuelta, de la copia de paso: las mismas filas, ya comprobadas, al registro, todas
+    // en una sola operacion.
     int releer = sis_abre(paso, SIS_SOLO_LEER);
     if (releer < 0) {
         fprintf(stderr,
@@ -665,42 +758,40 @@ int orden_importa(const std::string& csv, const std::string& ruta, char separado
         return USO;
     }
     BDatos bd;
+    bool nuevo = !existe(real);
     if (bd.AbrirReg(nombre.c_str(), (long)sizeof(AntiguosAlumnos)) != 0) {
         fprintf(stderr, "alumnos-datos: %s: %s; no se ha escrito nada\n", ruta.c_str(), bd.cError);
         sis_cierra(releer);
         return USO;
     }
-    LectorCsv l2;
-    l2.lee = lee_de_fd;
-    l2.dato = &releer;
-    l2.separador = l.separador;
+    FuenteImportacion fi;
+    fi.lector.lee = lee_de_fd;
+    fi.lector.dato = &releer;
+    fi.lector.separador = l.separador;
+    fi.cab = &cab;
+    fi.total = filas;
     long antes = bd.Registros();
-    int64_t puestas = 0;
-    bool primera = true;
-    while ((leida = lee_fila(l2, f, errores)) == FILA) {
-        if (primera) {
-            primera = false;
-            continue;
-        }
-        if (!fila_a_registro(cab, f, r, errores)) break;
-        if (bd.InsReg(&r, bd.Registros() - 1, 1) != 0) {
-            fprintf(stderr, "alumnos-datos: %s: %s; se añadieron %lld de %lld registros\n",
-                    ruta.c_str(), bd.cError, (long long)puestas, (long long)filas);
-            bd.CerrarReg();
-            sis_cierra(releer);
-            return PROBLEMAS;
-        }
-        puestas++;
-    }
+    int hecho = bd.AnadeLote(siguiente_fila, &fi, (long)filas);
     sis_cierra(releer);
     long despues = bd.Registros();
     bd.CerrarReg();
-    if (puestas != filas) {
-        // La copia de paso cambio entre las dos vueltas: no deberia pasar nunca.
-        fprintf(stderr,
-                "alumnos-datos: %s: el fichero de paso no se pudo leer igual; se "
-                "añadieron %lld de %lld registros\n",
-                ruta.c_str(), (long long)puestas, (long long)filas);
+    avance("", -1, 0);
+    if (hecho != 0) {
+        // Un registro que se creo para la importacion no queda, vacio, tras ella.
+        if (nuevo) sis_borra(real);
+        if (fi.interrumpida) return importacion_interrumpida(ruta);
+        // Sin escribir mas alla de lo que no se lee, el registro sigue como estaba.
+        std::string causa = bd.cCausa[0] ? " (" + cp850_a_utf8(bd.cCausa) + ")" : "";
+        if (fi.paso_malo)
+            fprintf(stderr,
+                    "alumnos-datos: %s: el fichero de paso no se pudo leer igual; no se ha "
+                    "añadido nada\n",
+                    ruta.c_str());
+        else
+            fprintf(stderr,
+                    "alumnos-datos: fallo al escribir %s: %s%s; no se ha añadido nada, queda "
+                    "como estaba\n",
+                    ruta.c_str(), cp850_a_utf8(bd.cError).c_str(), causa.c_str());
         return USO;
     }
     printf("Añadidos %ld registros a %s (tenía %ld, ahora %ld).\n", despues - antes, ruta.c_str(),
@@ -792,7 +883,8 @@ int principal(int argc, char* argv[]) {
     }
     if (orden == "exporta") {
         if (!pide(1, "exporta FICHERO [--separador C] [-o SALIDA]")) return USO;
-        return orden_exporta(pos[0], separador ? separador : ',', salida);
+        // "-o -" es la salida estandar, como "importa -" lee la entrada estandar.
+        return orden_exporta(pos[0], separador ? separador : ',', salida == "-" ? "" : salida);
     }
     if (orden == "correos") {
         if (con_salida) return uso("correos no admite -o");

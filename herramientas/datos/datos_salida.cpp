@@ -26,13 +26,16 @@ void falla(SalidaSegura& s, int e) {
 } // namespace
 
 std::string directorio_de(const std::string& ruta) {
-    size_t barra = ruta.find_last_of("/\\");
+    size_t barra = sis_ultima_barra(ruta);
     if (barra == std::string::npos) return ".";
-    return barra == 0 ? ruta.substr(0, 1) : ruta.substr(0, barra);
+    // La de un fichero de la raiz ("/x", "C:\\x") es la raiz, con su barra.
+    std::string dir = ruta.substr(0, barra);
+    if (dir.empty() || dir.back() == ':') return ruta.substr(0, barra + 1);
+    return dir;
 }
 
 std::string nombre_de(const std::string& ruta) {
-    size_t barra = ruta.find_last_of("/\\");
+    size_t barra = sis_ultima_barra(ruta);
     return barra == std::string::npos ? ruta : ruta.substr(barra + 1);
 }
 

@@ -22,6 +22,7 @@ bool salida_abre(SalidaSegura& s, const std::string& destino);
 // si no quedo (y entonces el destino sigue como estaba).
 bool salida_cierra(SalidaSegura& s, bool bien);
 
-// La carpeta y el nombre de una ruta ('/' o '\\'); la carpeta de un nombre solo es ".".
+// La carpeta y el nombre de una ruta ('/', y en Windows tambien '\\'); la carpeta de un nombre
+// solo es "."; la de un fichero de la raiz, la raiz con su barra ("/", "C:\\").
 std::string directorio_de(const std::string& ruta);
 std::string nombre_de(const std::string& ruta);

@@ -21,7 +21,9 @@ permitidos() {
         grafico) echo "sistema" ;;
         dos) echo "sistema grafico" ;;
         dispositivos) echo "sistema grafico dos" ;;
-        impresion) echo "sistema grafico dos" ;;
+        # La lectura de alumnos.conf toma [acreedor] y [remesa] de la biblioteca sepa, que no
+        # depende de nada (la remesa, encima del motor, no la usa la capa).
+        impresion) echo "sistema grafico dos SEPA" ;;
         arranque) echo "sistema grafico dos dispositivos impresion plataforma" ;;
         plataforma) echo "grafico dos impresion" ;;
         BDATOS) echo "sistema dos" ;;

@@ -193,31 +193,42 @@ Pagina hoja_vacia(const Maqueta& m) {
     return p;
 }
 
+// Las etiquetas de la hoja en curso, todas con la misma letra: la que deja caber en su celda la
+// linea mas larga de cualquiera de ellas. Despues la hoja sale, si esta llena.
+void dibuja_hoja(Maqueta& m) {
+    size_t columnas = COLUMNAS_ETIQUETA;
+    for (const std::vector<std::string>& e : m.etiquetas_hoja)
+        for (const std::string& l : e)
+            columnas = std::max(columnas, l.size());
+    const MetricaFuente& f = m.metrica;
+    for (size_t k = 0; k < m.etiquetas_hoja.size(); k++) {
+        Celda c = maqueta_celda(m.plantilla, m.celdas_hoja[k]);
+        c.orden = m.etiqueta++;
+        // En una etiqueta pequena el margen no se come la etiqueta.
+        double lados = std::min(pt(MARGEN_ETIQUETA_LADOS_MM), c.ancho * 0.08);
+        double margen = std::min(pt(MARGEN_ETIQUETA_MM), c.alto * 0.05);
+        double ancho = c.ancho - 2 * lados, alto = c.alto - 2 * margen;
+        Rejilla g;
+        g.tamano = maqueta_tamano_etiqueta(m.plantilla, f, columnas);
+        g.paso = g.tamano * f.avance;
+        g.alto_linea = std::min(alto / LINEAS_ETIQUETA, g.tamano * (f.ascenso + f.descenso) * 1.25);
+        g.x = c.x + lados + (ancho - double(columnas) * g.paso) / 2;
+        g.y = c.y + margen + (alto - LINEAS_ETIQUETA * g.alto_linea) / 2;
+        pon_textos(m.etiquetas_hoja[k], g, f, m.hoja);
+        pon_rayas(m.etiquetas_hoja[k], g, m.hoja);
+        m.hoja.celdas.push_back(c);
+    }
+    m.etiquetas_hoja.clear();
+    m.celdas_hoja.clear();
+}
+
 // La etiqueta de las lineas en curso en la siguiente celda de la hoja.
 void coloca_etiqueta(Maqueta& m) {
-    Celda c = maqueta_celda(m.plantilla, m.celda);
-    c.orden = m.etiqueta++;
-    // En una etiqueta pequena el margen no se come la etiqueta.
-    double lados = std::min(pt(MARGEN_ETIQUETA_LADOS_MM), c.ancho * 0.08);
-    double margen = std::min(pt(MARGEN_ETIQUETA_MM), c.alto * 0.05);
-    double ancho = c.ancho - 2 * lados, alto = c.alto - 2 * margen;
-    size_t columnas = COLUMNAS_ETIQUETA;
-    for (const std::string& l : m.lineas)
-        columnas = std::max(columnas, l.size());
-    const MetricaFuente& f = m.metrica;
-    Rejilla g;
-    g.tamano =
-        std::min({ancho / double(columnas) / f.avance,
-                  alto / LINEAS_ETIQUETA / (f.ascenso + f.descenso), TAMANO_ETIQUETA_MAXIMO});
-    g.paso = g.tamano * f.avance;
-    g.alto_linea = std::min(alto / LINEAS_ETIQUETA, g.tamano * (f.ascenso + f.descenso) * 1.25);
-    g.x = c.x + lados + (ancho - double(columnas) * g.paso) / 2;
-    g.y = c.y + margen + (alto - LINEAS_ETIQUETA * g.alto_linea) / 2;
-    pon_textos(m.lineas, g, f, m.hoja);
-    pon_rayas(m.lineas, g, m.hoja);
-    m.hoja.celdas.push_back(c);
+    m.etiquetas_hoja.push_back(m.lineas);
+    m.celdas_hoja.push_back(m.celda);
     m.lineas.clear();
     if (++m.celda >= plantilla_celdas(m.plantilla)) {
+        dibuja_hoja(m);
         entrega(m, m.hoja);
         m.hoja = hoja_vacia(m);
         m.celda = 0;
@@ -282,6 +293,15 @@ void salto_de_pagina(Maqueta& m) {
 
 } // namespace
 
+double maqueta_tamano_etiqueta(const Plantilla& p, const MetricaFuente& f, size_t columnas) {
+    Celda c = maqueta_celda(p, 0);
+    double lados = std::min(pt(MARGEN_ETIQUETA_LADOS_MM), c.ancho * 0.08);
+    double margen = std::min(pt(MARGEN_ETIQUETA_MM), c.alto * 0.05);
+    double ancho = c.ancho - 2 * lados, alto = c.alto - 2 * margen;
+    return std::min({ancho / double(columnas) / f.avance,
+                     alto / LINEAS_ETIQUETA / (f.ascenso + f.descenso), TAMANO_ETIQUETA_MAXIMO});
+}
+
 Celda maqueta_celda(const Plantilla& p, long c) {
     long col = c % p.columnas, fila = c / p.columnas;
     return {pt(p.izquierda + double(col) * p.paso_x), pt(p.arriba + double(fila) * p.paso_y),
@@ -343,6 +363,7 @@ long maqueta_termina(Maqueta& m) {
     if (m.hay_linea) termina_linea(m);
     if (en_hoja(m)) {
         if (!m.lineas.empty()) coloca_etiqueta(m);
+        dibuja_hoja(m);
         if (!m.hoja.celdas.empty() || m.paginas == 0) entrega(m, m.hoja);
         m.hoja = hoja_vacia(m);
         return m.celda;

@@ -71,7 +71,10 @@ struct Maqueta {
     long etiqueta = 0;               // etiquetas colocadas en la hoja
     long linea_continua = 0;         // lineas de etiquetas continuas
     Pagina hoja;                     // la hoja de etiquetas en curso
-    long paginas = 0;                // paginas entregadas
+    // Las etiquetas de la hoja en curso y sus celdas, hasta dibujarlas juntas.
+    std::vector<std::vector<std::string>> etiquetas_hoja;
+    std::vector<long> celdas_hoja;
+    long paginas = 0; // paginas entregadas
 };
 
 // Empieza un documento. Las etiquetas en hoja empiezan en la celda celda_inicial (desde 0).
@@ -84,3 +87,5 @@ long maqueta_termina(Maqueta& m);
 
 // Celda c (desde 0) de la plantilla, en puntos: de izquierda a derecha y luego hacia abajo.
 Celda maqueta_celda(const Plantilla& p, long c);
+// El tamano de la letra de las etiquetas de la plantilla con lineas de tantas columnas.
+double maqueta_tamano_etiqueta(const Plantilla& p, const MetricaFuente& f, size_t columnas);

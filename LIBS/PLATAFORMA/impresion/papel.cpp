@@ -1,14 +1,10 @@
-// Ajustes del papel: el fichero de configuracion (con inih) y los valores de las opciones.
+// Ajustes del papel: sus secciones del fichero de ajustes y los valores de las opciones.
 #include "papel.h"
 
-#include <ini.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "ajustes.h"
 #include "sepa_ajustes.h"
 #include "sistema.h"
 
@@ -22,66 +18,37 @@ std::string minusculas(std::string s) {
     return s;
 }
 
-// Lectura del fichero linea a linea, contando las lineas para decir donde esta un error.
-struct Lectura {
-    FILE* f;
-    int linea = 0;
-    AjustesPapel* ajustes;
-    std::string ruta;
-    int linea_error = 0;
-    std::string motivo;
-};
-
-char* lee_linea(char* s, int n, void* datos) {
-    Lectura* l = static_cast<Lectura*>(datos);
-    char* r = fgets(s, n, l->f);
-    if (r) l->linea++;
-    return r;
+// Las claves de [papel] y [etiquetas]; el destino es el AjustesPapel que se llena.
+bool pon_tamano(const std::string& v, const std::string&, void* a, std::string& motivo) {
+    return papel_pon_tamano(v, *static_cast<AjustesPapel*>(a), motivo);
 }
-
-int clave(void* datos, const char* seccion, const char* nombre, const char* valor) {
-    Lectura* l = static_cast<Lectura*>(datos);
-    std::string s = minusculas(seccion), k = minusculas(nombre), motivo;
-    std::string origen = l->ruta + ", l\u00ednea " + std::to_string(l->linea);
-    bool bien;
-    if (s == "papel" && k == "tamano")
-        bien = papel_pon_tamano(valor, *l->ajustes, motivo);
-    else if (s == "etiquetas" && k == "plantilla")
-        bien = papel_pon_plantilla(valor, origen, *l->ajustes, motivo);
-    else if (s == "etiquetas" && k == "inicial")
-        bien = papel_pon_inicial(valor, origen, *l->ajustes, motivo);
-    else if (sepa_es_seccion(s)) // las domiciliaciones, con sus comprobaciones
-        bien = sepa_pon_clave(ajustes_sepa, s, k, valor, motivo);
-    else {
-        bien = false;
-        if (s == "papel")
-            motivo =
-                "en [papel] solo hay la clave tamano, no \u00ab" + std::string(nombre) + "\u00bb";
-        else if (s == "etiquetas")
-            motivo = "en [etiquetas] solo hay las claves plantilla e inicial, no \u00ab" +
-                     std::string(nombre) + "\u00bb";
-        else if (s.empty())
-            motivo = "la clave \u00ab" + std::string(nombre) +
-                     "\u00bb va fuera de las secciones [papel], [etiquetas], [acreedor] y [remesa]";
-        else
-            motivo = "no hay ninguna secci\u00f3n [" + std::string(seccion) +
-                     "]: las hay [papel], [etiquetas], [acreedor] y [remesa]";
-    }
-    if (!bien && l->linea_error == 0) {
-        l->linea_error = l->linea;
-        l->motivo = motivo;
-    }
-    return bien ? 1 : 0;
+bool pon_plantilla(const std::string& v, const std::string& origen, void* a, std::string& motivo) {
+    return papel_pon_plantilla(v, origen, *static_cast<AjustesPapel*>(a), motivo);
 }
-
-bool entero(const std::string& v, long& n) {
-    if (v.empty()) return false;
-    for (char c : v)
-        if (!std::isdigit((unsigned char)c)) return false;
-    if (v.size() > 6) return false;
-    n = strtol(v.c_str(), nullptr, 10);
-    return true;
+bool pon_inicial(const std::string& v, const std::string& origen, void* a, std::string& motivo) {
+    return papel_pon_inicial(v, origen, *static_cast<AjustesPapel*>(a), motivo);
 }
+const ClaveAjustes CLAVES_PAPEL[] = {{"tamano", pon_tamano}};
+const ClaveAjustes CLAVES_ETIQUETAS[] = {{"plantilla", pon_plantilla}, {"inicial", pon_inicial}};
+
+template <const char* SECCION, const char* CLAVE>
+bool pon_sepa(const std::string& v, const std::string&, void* a, std::string& motivo) {
+    return sepa_pon_clave(*static_cast<AjustesSepa*>(a), SECCION, CLAVE, v, motivo);
+}
+constexpr char ACREEDOR[] = "acreedor", REMESA[] = "remesa";
+constexpr char NOMBRE[] = "nombre", NIF[] = "nif", SUFIJO[] = "sufijo",
+               IDENTIFICADOR[] = "identificador", IBAN[] = "iban", BIC[] = "bic";
+constexpr char CONCEPTO[] = "concepto", IMPORTE[] = "importe", SECUENCIA[] = "secuencia",
+               FECHA_FIRMA[] = "fecha_firma", ORDEN_CCC[] = "orden_ccc";
+const ClaveAjustes CLAVES_ACREEDOR[] = {
+    {NOMBRE, pon_sepa<ACREEDOR, NOMBRE>}, {NIF, pon_sepa<ACREEDOR, NIF>},
+    {SUFIJO, pon_sepa<ACREEDOR, SUFIJO>}, {IDENTIFICADOR, pon_sepa<ACREEDOR, IDENTIFICADOR>},
+    {IBAN, pon_sepa<ACREEDOR, IBAN>},     {BIC, pon_sepa<ACREEDOR, BIC>}};
+const ClaveAjustes CLAVES_REMESA[] = {{CONCEPTO, pon_sepa<REMESA, CONCEPTO>},
+                                      {IMPORTE, pon_sepa<REMESA, IMPORTE>},
+                                      {SECUENCIA, pon_sepa<REMESA, SECUENCIA>},
+                                      {FECHA_FIRMA, pon_sepa<REMESA, FECHA_FIRMA>},
+                                      {ORDEN_CCC, pon_sepa<REMESA, ORDEN_CCC>}};
 
 } // namespace
 
@@ -116,7 +83,7 @@ bool papel_pon_plantilla(const std::string& v, const std::string& origen, Ajuste
 bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesPapel& a,
                        std::string& motivo) {
     long n = 0;
-    if (!entero(v, n) || n < 1) {
+    if (!ajustes_entero(v, 999999, n) || n < 1) {
         motivo = "la etiqueta inicial es un n\u00famero entero desde 1, no \u00ab" + v + "\u00bb";
         return false;
     }
@@ -126,37 +93,25 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
 }
 
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error) {
+    // Las domiciliaciones: sus claves las comprueba LIBS/SEPA; lo que cuadra entre ellas, al
+    // acabar el fichero.
     ajustes_sepa = AjustesSepa();
-    // Sin fichero, los valores de siempre.
-    if (!sis_existe(ruta)) return true;
-    FILE* f = sis_abre_flujo(ruta, "r");
-    if (!f) {
-        error = ruta + ": " + sis_texto_error(errno);
-        return false;
-    }
-    Lectura l;
-    l.f = f;
-    l.ajustes = &a;
-    l.ruta = ruta;
-    int r = ini_parse_stream(lee_linea, &l, clave, &l);
-    fclose(f);
+    std::vector<SeccionAjustes> secciones = {
+        {"papel", CLAVES_PAPEL, sizeof CLAVES_PAPEL / sizeof CLAVES_PAPEL[0], &a},
+        {"etiquetas", CLAVES_ETIQUETAS, sizeof CLAVES_ETIQUETAS / sizeof CLAVES_ETIQUETAS[0], &a},
+        {"acreedor", CLAVES_ACREEDOR, sizeof CLAVES_ACREEDOR / sizeof CLAVES_ACREEDOR[0],
+         &ajustes_sepa},
+        {"remesa", CLAVES_REMESA, sizeof CLAVES_REMESA / sizeof CLAVES_REMESA[0], &ajustes_sepa},
+    };
+    for (const SeccionAjustes& s : ajustes_registradas())
+        secciones.push_back(s);
+    if (!ajustes_lee_fichero(ruta, secciones, error)) return false;
     std::string motivo;
-    if (r == 0 && !sepa_comprueba_lectura(ajustes_sepa, motivo)) {
+    if (!sepa_comprueba_lectura(ajustes_sepa, motivo)) {
         error = ruta + ": " + motivo;
         return false;
     }
-    if (r == 0) return true;
-    if (r < 0) {
-        error = ruta + ": no se puede leer";
-        return false;
-    }
-    if (l.linea_error == r)
-        error = ruta + ", l\u00ednea " + std::to_string(r) + ": " + l.motivo;
-    else
-        error = ruta + ", l\u00ednea " + std::to_string(r) +
-                ": no se entiende; cada l\u00ednea es una [secci\u00f3n], clave = valor o un "
-                "comentario que empieza por ; o #";
-    return false;
+    return true;
 }
 
 bool papel_comprueba(AjustesPapel& a, std::string& error) {

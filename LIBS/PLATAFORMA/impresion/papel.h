@@ -1,5 +1,5 @@
 // Ajustes del papel: tamano de las paginas, plantilla de las etiquetas y etiqueta inicial, del
-// fichero $XDG_CONFIG_HOME/alumnos/alumnos.conf (INI, leido con inih) y de las opciones, que
+// fichero $XDG_CONFIG_HOME/alumnos/alumnos.conf (leido con ajustes.h) y de las opciones, que
 // mandan sobre el fichero.
 #pragma once
 #include <string>

@@ -38,11 +38,21 @@ std::string minusculas(std::string s) {
     return s;
 }
 
-// Un numero con punto o coma decimal; false si sobra algo.
+// Un numero en decimal, con punto o coma decimal; false si sobra algo (tambien un exponente o
+// un numero en hexadecimal, que strtod tomaria).
 bool numero(std::string t, double& v) {
     for (char& c : t)
         if (c == ',') c = '.';
-    if (t.empty()) return false;
+    size_t cifras = 0, puntos = 0;
+    for (size_t i = 0; i < t.size(); i++) {
+        if (t[i] >= '0' && t[i] <= '9')
+            cifras++;
+        else if (t[i] == '.')
+            puntos++;
+        else if (!(i == 0 && t[i] == '-'))
+            return false;
+    }
+    if (cifras == 0 || puntos > 1) return false;
     char* fin = nullptr;
     v = strtod(t.c_str(), &fin);
     return *fin == 0 && std::isfinite(v);
@@ -123,6 +133,12 @@ bool plantilla_lee(const std::string& texto, const Papel& papel, Plantilla& p,
     q.arriba = v[5];
     q.paso_x = v[6];
     q.paso_y = v[7];
+    // Ninguna hoja llega a un metro: asi una medida que no es de verdad no se toma por buena.
+    for (int i = 2; i < 8; i++)
+        if (v[i] > 1000) {
+            motivo = "\u00ab" + partes[size_t(i)] + "\u00bb pasa de 1000 mm";
+            return false;
+        }
     if (q.ancho < 10 || q.alto < 10) {
         motivo = "una etiqueta mide al menos 10 mm de ancho y de alto";
         return false;
@@ -142,7 +158,7 @@ bool plantilla_lee(const std::string& texto, const Papel& papel, Plantilla& p,
     if (derecha > papel.ancho + HOLGURA || abajo > papel.alto + HOLGURA) {
         motivo = "la hoja de etiquetas mide " + mm(derecha) + " x " + mm(abajo) +
                  " mm y no cabe en el papel " + papel.nombre + " (" + mm(papel.ancho) + " x " +
-                 mm(papel.alto) + " mm)";
+                 mm(papel.alto) + " mm) con la plantilla \u00ab" + texto + "\u00bb";
         return false;
     }
     p = q;

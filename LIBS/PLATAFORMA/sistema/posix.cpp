@@ -599,6 +599,10 @@ bool sis_es_absoluta(const std::string& ruta) {
     return !ruta.empty() && ruta[0] == '/';
 }
 
+size_t sis_ultima_barra(const std::string& ruta) {
+    return ruta.rfind('/');
+}
+
 std::string sis_directorio_actual(void) {
     char b[PATH_MAX];
     if (!getcwd(b, sizeof b)) return ".";
@@ -853,6 +857,27 @@ bool sis_hay_orden(const std::string& nombre) {
 void sis_errores_sin_senales(void) {
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+volatile sig_atomic_t interrumpido = 0;
+void anota_interrupcion(int) {
+    interrumpido = 1;
+}
+} // namespace
+
+void sis_atiende_interrupciones(void) {
+    struct sigaction a;
+    memset(&a, 0, sizeof a);
+    a.sa_handler = anota_interrupcion;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &a, nullptr);
+    sigaction(SIGTERM, &a, nullptr);
+}
+
+bool sis_interrumpido(void) {
+    return interrumpido != 0;
 }
 
 // ---- Terminal ----

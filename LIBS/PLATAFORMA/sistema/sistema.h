@@ -159,6 +159,8 @@ bool sis_borra(const std::string& ruta); // un fichero
 bool sis_renombra(const std::string& antigua, const std::string& nueva);
 std::string sis_ruta_real(const std::string& ruta); // absoluta, sin enlaces; "" si no existe
 bool sis_es_absoluta(const std::string& ruta);
+// La ultima barra que separa carpetas en una ruta ('/'; en Windows tambien '\\'), o npos.
+size_t sis_ultima_barra(const std::string& ruta);
 std::string sis_directorio_actual(void); // "." si no se sabe
 bool sis_cambia_directorio(const std::string& ruta);
 
@@ -232,6 +234,10 @@ bool sis_hay_orden(const std::string& nombre);
 // Escribir en una tuberia que nadie lee, o pasar el limite de tamano de fichero, da un error de
 // escritura en vez de matar el programa.
 void sis_errores_sin_senales(void);
+// Ctrl+C y la peticion de acabar (SIGINT y SIGTERM; en Windows, los avisos de la consola) solo
+// anotan que se pidio parar: quien los atiende mira sis_interrumpido() y acaba a su manera.
+void sis_atiende_interrupciones(void);
+bool sis_interrumpido(void);
 
 // ---- Cola de impresion ----
 

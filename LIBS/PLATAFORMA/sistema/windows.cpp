@@ -900,6 +900,10 @@ bool sis_es_absoluta(const std::string& ruta) {
            (ruta[2] == '/' || ruta[2] == '\\');
 }
 
+size_t sis_ultima_barra(const std::string& ruta) {
+    return ruta.find_last_of("/\\");
+}
+
 std::string sis_directorio_actual(void) {
     DWORD n = GetCurrentDirectoryW(0, nullptr);
     if (n == 0) return ".";
@@ -1185,6 +1189,26 @@ bool sis_hay_orden(const std::string& nombre) {
 
 void sis_errores_sin_senales(void) {
     // Windows no tiene senales que maten por escribir en una tuberia cerrada.
+}
+
+namespace {
+volatile LONG interrumpido = 0;
+BOOL WINAPI anota_interrupcion(DWORD aviso) {
+    if (aviso == CTRL_C_EVENT || aviso == CTRL_BREAK_EVENT || aviso == CTRL_CLOSE_EVENT ||
+        aviso == CTRL_SHUTDOWN_EVENT) {
+        InterlockedExchange(&interrumpido, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+} // namespace
+
+void sis_atiende_interrupciones(void) {
+    SetConsoleCtrlHandler(anota_interrupcion, TRUE);
+}
+
+bool sis_interrumpido(void) {
+    return InterlockedCompareExchange(&interrumpido, 0, 0) != 0;
 }
 
 // ---- Terminal ----

@@ -212,10 +212,8 @@ TEST(DatosCsv, ImportacionRechazadaNoEscribeNada) {
          cab + std::string("\xC3\xA9") + std::string(16, 'e') + ",,,,,,\r\n", "17 caracteres"},
         {"euro", cab + "\xE2\x82\xAC,,,,,,\r\n", "850"},
         {"utf8 roto", cab + "A\xC3,,,,,,\r\n", "850"},
-        {"control",
-         cab + "A\x01"
-               "B,,,,,,\r\n",
-         "control"},
+        // Todo byte cabe en un campo menos el nulo, que lo acabaria.
+        {"nulo", cab + std::string("A\0B", 3) + ",,,,,,\r\n", "nulo"},
         // Los numeros, fuera del rango de su tipo.
         {"postal grande", cab + ",,4294967296,,,,\r\n", "-2147483648..4294967295"},
         {"postal negativo", cab + ",,-2147483649,,,,\r\n", "-2147483648..4294967295"},

@@ -45,7 +45,6 @@ TEST(DatosEtiquetas, RangoEnLasCeldasConOpcionesOAjustes) {
          "2x8", 2, 1, 30},
         {"las opciones mandan sobre el fichero", "[etiquetas]\nplantilla = 2x8\ninicial = 3\n",
          "--plantilla 2x7 --inicial 1 --hasta 99", "2x7", 0, 1, 30},
-        {"inicio mayor que el fin: una hoja en blanco", "", "--desde 9 --hasta 4", "3x8", 0, 9, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -95,6 +94,19 @@ TEST(DatosEtiquetas, LoQueNoVale) {
         {"etiquetas no_hay.dbf -o x.pdf", "", 2, "no_hay.dbf"},
         {"exporta alum.dbf --plantilla 3x8", "", 2, "exporta no admite --plantilla"},
         {"plantillas alum.dbf", "", 2, "plantillas no admite"},
+        // Numeros que no caben, ninguna ficha, --inicial sin hoja, hojas que no caben.
+        {"etiquetas alum.dbf -o x.pdf --desde 2147483648", "", 2,
+         "--desde: «2147483648» está fuera de -2147483648..2147483647"},
+        {"etiquetas alum.dbf -o x.pdf --hasta -2147483649", "", 2, "está fuera de"},
+        {"etiquetas alum.dbf -o x.pdf --desde 9 --hasta 4", "", 1,
+         "ninguna ficha en ese rango (alum.dbf tiene 3); no se ha escrito x.pdf"},
+        {"etiquetas alum.dbf -o x.pdf --desde 4", "", 1, "ninguna ficha en ese rango"},
+        {"etiquetas alum.dbf -o x.pdf --plantilla continuo --inicial 2", "", 2,
+         "--inicial no vale con la plantilla continuo"},
+        {"etiquetas alum.dbf -o x.pdf --plantilla '3 8 70 37 0 0,5 70 38'", "", 2,
+         "no cabe en el papel A4 (210 x 297 mm) con la plantilla «3 8 70 37 0 0,5 70 38»"},
+        {"etiquetas alum.dbf -o x.pdf --plantilla '1 1 2000000000 37 0 0 70 37'", "", 2,
+         "«2000000000» pasa de 1000 mm"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.argumentos);
@@ -106,6 +118,32 @@ TEST(DatosEtiquetas, LoQueNoVale) {
         EXPECT_NE(std::string::npos, r.errores.find(c.error)) << r.errores;
         EXPECT_FALSE(herramienta::existe(d / "x.pdf"));
     }
+}
+
+// Una etiqueta con la localidad y la provincia llenas es la mas ancha: las de su hoja llevan su
+// misma letra. Una plantilla propia de etiquetas pequenas avisa de la letra.
+TEST(DatosEtiquetas, LaMismaLetraEnTodaLaHoja) {
+    Dir d;
+    std::vector<AntiguosAlumnos> v = Fichas(2);
+    memset(v[0].Localidad, 'L', sizeof v[0].Localidad);
+    memset(v[0].Provincia, 'P', sizeof v[0].Provincia);
+    herramienta::crea_registro(d, "alum.dbf", v);
+    auto r = ejecuta(d, "etiquetas alum.dbf -o hojas.pdf");
+    ASSERT_EQ(0, r.estado) << r.errores;
+    EXPECT_EQ(r.errores, "");
+    std::vector<double> altos;
+    std::vector<pdf::Pagina> paginas = pdf::palabras(d / "hojas.pdf");
+    ASSERT_FALSE(paginas.empty());
+    for (const pdf::Palabra& w : paginas[0].palabras)
+        if (w.texto == "C.P.") altos.push_back(w.y1 - w.y0);
+    ASSERT_EQ(altos.size(), 2u);
+    EXPECT_NEAR(altos[0], altos[1], 1e-6);
+
+    r = ejecuta(d, "etiquetas alum.dbf -o hojas.pdf --plantilla '6 20 30 14 0 0 30 14'");
+    EXPECT_EQ(0, r.estado) << r.errores;
+    EXPECT_NE(std::string::npos, r.errores.find("aviso: con la plantilla «6 20 30 14 0 0 30 14» "
+                                                "la letra de las etiquetas es de"))
+        << r.errores;
 }
 
 TEST(DatosEtiquetas, PlantillasConSusMedidas) {

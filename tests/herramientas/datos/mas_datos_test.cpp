@@ -41,7 +41,7 @@ TEST(MasDatosCsv, IdaYVueltaDeLasSeisColumnas) {
               cabecera.find(",Notas4,Correo,Movil,IBAN,BIC,Mandato,FechaMandato"))
         << cabecera;
     EXPECT_NE(std::string::npos,
-              csv.find(",jos\xC3\xA9@example.org,+34 600 123 456,"
+              csv.find(",jos\xC3\xA9@example.org,'+34 600 123 456,"
                        "DE89370400440532013000,COBADEFFXXX,ALUM-7,2009-10-31\r\n"))
         << csv;
     r = ejecuta(d, "importa ida.csv vuelta.dbf");

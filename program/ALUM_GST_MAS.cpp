@@ -1,6 +1,7 @@
-// Segunda pagina de la ficha ("Mas datos", F3 en la pantalla de fichas): seis campos del bloque
-// de datos ampliados. Se editan como los de la ficha; un valor que no vale se queda en el campo
-// con su aviso y no se guarda hasta que vale o se borra.
+// Segunda pagina de la ficha ("Mas datos", F3 en la pantalla de fichas): los campos de la pagina
+// 2 de la tabla de campos, que viven en el bloque de datos ampliados. Se editan como los de la
+// ficha; un valor que no vale se queda en el campo con su aviso y no se guarda hasta que vale o
+// se borra.
 #include "ALUM_GST_MAS.h"
 
 #include <cstdio>
@@ -21,57 +22,51 @@
 #include "sepa_texto.h"
 
 static const char FICHERO_OBJETOS[] = "systm\\alum.img";
-enum { SECUENCIA_MAS = 5, GRUPO_MAS = 32, CAMPOS_MAS = 6 };
+enum { SECUENCIA_MAS = 5, GRUPO_MAS = 32, PAGINA_MAS = 2, PRIMERA_MAS = 4 };
 
-struct CampoMas {
-    const char* nombre; // el del campo en el bloque
-    int X0, Y0, X1, Y1;
-    int lmax; // lo que deja teclear el campo
-    const char* ayuda;
-    const char* aviso; // como se nombra en un aviso
-};
+// Los campos de la pagina son las columnas de la pagina 2 de la tabla, desde la 4 y seguidas,
+// en el orden del cursor.
+static const CampoAlum& CampoMas(int columna) {
+    return *alum_campo_columna(columna, PAGINA_MAS);
+}
 
-// En el orden del cursor. El IBAN se teclea con o sin blancos: 34 y un blanco cada cuatro.
-static const CampoMas CamposMas[CAMPOS_MAS] = {
-    {"Correo", 14, 152, 626, 173, 60, "Correo electr\xA2nico del antiguo alumno",
-     "El correo electr\xA2nico"},
-    {"Movil", 14, 199, 170, 220, 16,
-     "Tel\x82"
-     "fono m\xA2vil del antiguo alumno",
-     "El tel\x82"
-     "fono m\xA2vil"},
-    {"IBAN", 14, 277, 430, 298, 42, "IBAN de la cuenta de los recibos, con o sin blancos",
-     "El IBAN"},
-    {"BIC", 450, 277, 576, 298, 11, "BIC del banco de esa cuenta: 8 u 11 caracteres", "El BIC"},
-    {"Mandato", 14, 324, 430, 345, 35, "Referencia del mandato de la domiciliaci\xA2n",
-     "La referencia"},
-    {"FechaMandato", 450, 324, 555, 345, 10, "Fecha de firma del mandato: DD-MM-AAAA",
-     "La fecha de firma"},
-};
+static int UltimaMas(void) {
+    int c = PRIMERA_MAS;
+    while (alum_campo_columna(c + 1, PAGINA_MAS))
+        c++;
+    return c;
+}
+
+static std::string GuardadoMas(const CampoAlum& c) {
+    return bloque_valor(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, c.nombre);
+}
 
 // El valor guardado de un campo, como se ve: el IBAN en grupos de cuatro, la fecha DD-MM-AAAA.
-static std::string TextoMas(int i) {
-    std::string v =
-        bloque_valor(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, CamposMas[i].nombre);
+static std::string TextoMas(const CampoAlum& c) {
+    std::string v = GuardadoMas(c);
     if (v.empty()) return v;
-    if (i == 2) return iban_en_grupos(v);
-    if (i == 5) return FechaVista(v);
+    if (c.numero == CAMPO_IBAN) return iban_en_grupos(v);
+    if (c.numero == CAMPO_FECHAMANDATO) return FechaVista(v);
     return v;
 }
 
-static void MuestraCampoMas(int i, char como) {
-    const CampoMas& c = CamposMas[i];
+static void MuestraCampoMas(const CampoAlum& c, char como) {
+    const Rectangulo& r = c.ficha.r;
+    if (c.ficha.pequena) settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    char buf[sizeof(TextoCampo::t)];
+    std::snprintf(buf, sizeof buf, c.ficha.formato, TextoMas(c).c_str());
     setfillstyle(SOLID_FILL, como ? Config.TxtBgI : Config.TxtBgN);
-    bar(c.X0, c.Y0, c.X1, c.Y1);
+    bar(r.x0, r.y0, r.x1, r.y1);
     setcolor(como ? Config.TxtFgI : Config.TxtFgN);
-    outtextxy(c.X0 + 2, c.Y0, TextoMas(i).c_str());
+    outtextxy(r.x0 + 2, r.y0, buf);
+    if (c.ficha.pequena) settextstyle(SMALL_FONT, HORIZ_DIR, 5);
 }
 
-static void MuestraAyudaMas(int i) {
+static void MuestraAyudaMas(const CampoAlum& c) {
     setfillstyle(SOLID_FILL, 0);
     bar(7, 457, 498, 473);
     setcolor(63);
-    outtextxy(7, 457, CamposMas[i].ayuda);
+    outtextxy(7, 457, c.ayuda);
 }
 
 // Un aviso de la caja de dialogo: la primera linea y el motivo partido en lineas que caben en
@@ -94,13 +89,14 @@ static std::string DeUtf8(const std::string& t) {
 
 // Lo tecleado en la forma que se guarda; false con el motivo (en la pagina 850) si no vale. La
 // fecha se teclea DD-MM-AAAA (tambien con / o . y sin ceros delante) y se guarda AAAA-MM-DD.
-static bool ValorMas(int i, const char* tecleado, std::string& valor, std::string& motivo) {
+static bool ValorMas(const CampoAlum& campo, const char* tecleado, std::string& valor,
+                     std::string& motivo) {
     std::string t = tecleado;
     while (!t.empty() && t[0] == ' ')
         t.erase(0, 1);
     valor = t;
     if (t.empty()) return true;
-    if (i == 5) {
+    if (campo.numero == CAMPO_FECHAMANDATO) {
         int f = FechaTecleada(t.c_str(), valor);
         if (f < 0) motivo = "la fecha va como DD-MM-AAAA";
         if (f == 0)
@@ -109,7 +105,7 @@ static bool ValorMas(int i, const char* tecleado, std::string& valor, std::strin
                      "a del calendario";
         return f > 0;
     }
-    const CampoBloque* c = campo_bloque(CamposMas[i].nombre);
+    const CampoBloque* c = campo_bloque(campo.nombre);
     if (c->normaliza) valor = c->normaliza(t);
     if (valor.size() > c->maximo) {
         motivo = "admite " + std::to_string(c->maximo) + " caracteres, y tiene " +
@@ -127,7 +123,8 @@ static long MandatoEnOtra(const std::string& ref, long registro) {
     long hay = -1;
     for (long k = 0; k < BAlum.Registros() && hay < 0; k++) {
         if (k == registro || BAlum.LeeReg(&otra, k) != 0) continue;
-        if (bloque_valor(otra.FuturaAmpliacion, sizeof otra.FuturaAmpliacion, "Mandato") == ref)
+        if (bloque_valor(otra.FuturaAmpliacion, sizeof otra.FuturaAmpliacion,
+                         CAMPOS_ALUM[CAMPO_MANDATO].nombre) == ref)
             hay = k;
     }
     // El registro actual del motor vuelve a ser el de la pagina.
@@ -135,23 +132,26 @@ static long MandatoEnOtra(const std::string& ref, long registro) {
     return hay;
 }
 
-// Edita el campo i hasta que lo tecleado vale (y queda guardado) o se deja con Esc.
-static void EditaCampoMas(int i, long registro) {
-    const CampoMas& c = CamposMas[i];
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s", TextoMas(i).c_str());
+// Edita el campo hasta que lo tecleado vale (y queda guardado) o se deja con Esc.
+static void EditaCampoMas(const CampoAlum& c, long registro) {
+    const Rectangulo& r = c.ficha.r;
+    char buf[sizeof(TextoCampo::t)];
+    std::snprintf(buf, sizeof buf, "%s", TextoMas(c).c_str());
     for (;;) {
-        int r = InputCadenaG(buf, 0, c.lmax, Config.TxtBgN, Config.TxtFgN, c.X0, c.Y0, c.X1, c.Y1);
-        if ((r >> 8) != 0) return;
+        if (c.ficha.pequena) settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        int k = InputCadenaG(buf, 0, c.ficha.lmax, Config.TxtBgN, Config.TxtFgN, r.x0, r.y0, r.x1,
+                             r.y1);
+        if (c.ficha.pequena) settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+        if ((k >> 8) != 0) return;
         std::string valor, motivo;
-        if (!ValorMas(i, buf, valor, motivo)) {
+        if (!ValorMas(c, buf, valor, motivo)) {
             AvisoMas(std::string(c.aviso) + " no se ha guardado:", motivo);
             continue;
         }
         // Lo que ya estaba no se escribe: un bloque danado solo se rehace si se guarda algo.
-        if (valor == bloque_valor(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, c.nombre))
-            return;
-        long otra = i == 4 && !valor.empty() ? MandatoEnOtra(valor, registro) : -1;
+        if (valor == GuardadoMas(c)) return;
+        long otra =
+            c.numero == CAMPO_MANDATO && !valor.empty() ? MandatoEnOtra(valor, registro) : -1;
         if (otra >= 0) {
             char n[32]; // como la dice la pantalla de fichas
             std::snprintf(n, sizeof n, "%08ld", otra);
@@ -169,7 +169,7 @@ static void EditaCampoMas(int i, long registro) {
         }
         std::memcpy(SAlum.FuturaAmpliacion, zona, sizeof zona);
         if (BAlum.EscribeReg(&SAlum, registro) != 0) Error(1, BAlum.cError);
-        if (i == 2 && !valor.empty() && !iban_de_pais_sepa(valor))
+        if (c.numero == CAMPO_IBAN && !valor.empty() && !iban_de_pais_sepa(valor))
             AvisoMas("El IBAN se ha guardado, pero",
                      "no es de un pa\xA1s de la zona SEPA: no se le pasar\xA0n recibos");
         return;
@@ -207,8 +207,9 @@ void MasDatosAlum(long registro) {
     // Ficha, nombre y apellidos como en la ficha, para saber de quien es la pagina.
     for (int c = 4; c <= 6; c++)
         MuestraAlum((char)c, 0, 0);
-    for (int i = 0; i < CAMPOS_MAS; i++)
-        MuestraCampoMas(i, 0);
+    const int ultima = UltimaMas();
+    for (int c = PRIMERA_MAS; c <= ultima; c++)
+        MuestraCampoMas(CampoMas(c), 0);
     BloqueAmpliacion b;
     if (bloque_lee(SAlum.FuturaAmpliacion, sizeof SAlum.FuturaAmpliacion, b) == BLOQUE_DANADO)
         Optar(0, "ATENCION", "Los datos de esta p\xA0gina",
@@ -216,16 +217,16 @@ void MasDatosAlum(long registro) {
               "ados en el fichero:",
               "se ven en blanco y se rehacen", "al guardar un campo.", nullptr);
 
-    int actual = 0, antes = -1;
+    int actual = PRIMERA_MAS, antes = -1;
     bool sale = false;
     while (!sale) {
         if (actual != antes) {
             antes = actual;
-            MuestraAyudaMas(actual);
+            MuestraAyudaMas(CampoMas(actual));
         }
-        MuestraCampoMas(actual, 1);
+        MuestraCampoMas(CampoMas(actual), 1);
         int boton = Comprueba_Secuencia(SECUENCIA_MAS, EsperaMas);
-        MuestraCampoMas(actual, 0);
+        MuestraCampoMas(CampoMas(actual), 0);
         switch (boton) {
         case 0:
             vacia_teclado();
@@ -238,18 +239,18 @@ void MasDatosAlum(long registro) {
             case EXT_ARRIBA:
             case EXT_IZQUIERDA:
             case EXT_MAYTAB:
-                actual = actual == 0 ? CAMPOS_MAS - 1 : actual - 1;
+                actual = actual == PRIMERA_MAS ? ultima : actual - 1;
                 break;
             case EXT_ABAJO:
             case EXT_DERECHA:
             case TECLA_TAB:
-                actual = actual == CAMPOS_MAS - 1 ? 0 : actual + 1;
+                actual = actual == ultima ? PRIMERA_MAS : actual + 1;
                 break;
             case EXT_INICIO:
-                actual = 0;
+                actual = PRIMERA_MAS;
                 break;
             case EXT_FIN:
-                actual = CAMPOS_MAS - 1;
+                actual = ultima;
                 break;
             case EXT_F3: // la misma tecla vuelve a la ficha
                 sale = true;
@@ -262,9 +263,9 @@ void MasDatosAlum(long registro) {
             if (TeclaTal >= 'a' && TeclaTal <= 'z' && k == TeclaTal - ('a' - 'A')) k = TeclaTal;
             // La tecla vuelve al teclado para que sea la primera que lea el campo.
             if (k != TECLA_INTRO) ungetch(k);
-            EditaCampoMas(actual, registro);
-            MuestraCampoMas(actual, 0);
-            if (actual < CAMPOS_MAS - 1) actual++;
+            EditaCampoMas(CampoMas(actual), registro);
+            MuestraCampoMas(CampoMas(actual), 0);
+            if (actual < ultima) actual++;
             break;
         }
         }

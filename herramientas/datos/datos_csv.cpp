@@ -22,12 +22,14 @@ struct Campo {
     const char* nombre;
     Tipo tipo;
     size_t desplazamiento;
-    size_t tamano;    // del arreglo de texto: un texto que lo llena va sin NUL
-    int64_t min, max; // de los enteros: el rango de su tipo
+    size_t tamano;                // del arreglo de texto: un texto que lo llena va sin NUL
+    int64_t min, max;             // de los enteros: el rango de su tipo
+    const char* bloque = nullptr; // de un dato ampliado, su nombre en el bloque (sepa_bloque.h)
 };
 
 // Las columnas salen de la tabla de campos del registro, en su orden; las notas, una columna
-// por linea (Notas1..Notas4).
+// por linea (Notas1..Notas4). Las de los datos ampliados van con la zona reservada entera, y el
+// bloque las convierte por su nombre.
 std::vector<Campo> columnas_de_la_tabla() {
     static std::deque<std::string> nombres; // los de las notas, que viven lo que el programa
     std::vector<Campo> v;
@@ -64,13 +66,13 @@ std::vector<Campo> columnas_de_la_tabla() {
         case CAMPO_DOBLE:
             v.push_back({c.csv, DOBLE, c.desplazamiento, 0, 0, 0});
             break;
+        case CAMPO_AMPLIADO:
+            v.push_back({c.csv, AMPLIADO, c.desplazamiento, c.tamano, 0, 0, c.nombre});
+            break;
         case CAMPO_POSICION:
             break;
         }
     }
-    // Del bloque de datos ampliados de la ficha, por su nombre (sepa_bloque.h), tras las notas.
-    for (const char* n : {"Correo", "Movil", "IBAN", "BIC", "Mandato", "FechaMandato"})
-        v.push_back({n, AMPLIADO, offsetof(AntiguosAlumnos, FuturaAmpliacion), BLOQUE_ZONA, 0, 0});
     return v;
 }
 const std::vector<Campo> CAMPOS = columnas_de_la_tabla();
@@ -91,7 +93,7 @@ std::string valor_csv(const AntiguosAlumnos& r, const Campo& c, char separador) 
     case TEXTO:
         return campo_csv(celda_de_texto(cp850_a_utf8(texto_de(p, c.tamano))), separador);
     case AMPLIADO: // un movil "+34 ..." tambien seria una formula
-        return campo_csv(celda_de_texto(cp850_a_utf8(bloque_valor(p, c.tamano, c.nombre))),
+        return campo_csv(celda_de_texto(cp850_a_utf8(bloque_valor(p, c.tamano, c.bloque))),
                          separador);
     case ENTERO32: {
         int32_t v;
@@ -204,7 +206,7 @@ std::string pon_valor(AntiguosAlumnos& r, const Campo& c, const std::string& val
     if (c.tipo == AMPLIADO) {
         std::string bytes, motivo;
         if (!utf8_a_cp850(texto_de_celda(v), bytes) ||
-            !bloque_pon_valor(p, c.tamano, c.nombre, bytes, motivo))
+            !bloque_pon_valor(p, c.tamano, c.bloque, bytes, motivo))
             return motivo.empty() ? "«" + cita(valor) + "» no vale" : motivo;
         return "";
     }

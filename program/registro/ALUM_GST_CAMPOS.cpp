@@ -9,6 +9,9 @@ namespace {
 #define EN(c) offsetof(AntiguosAlumnos, c)
 #define EN_CC(c) (offsetof(AntiguosAlumnos, CC) + offsetof(CuentaBancaria, c))
 
+// Los datos ampliados viven todos en el bloque, que ocupa la zona reservada entera.
+const size_t ZONA = sizeof(AntiguosAlumnos::FuturaAmpliacion);
+
 const SitioCampo SIN_SITIO = {-1, {0, 0, 0, 0}, nullptr, 0, false, 0};
 const ColumnaLista SIN_LISTA = {-1, 0, 0, nullptr, false};
 
@@ -19,6 +22,8 @@ const char AYUDA_FAX[] = "Fax o segundo tel\x82"
                          "fono del antiguo Alumno";
 const char AYUDA_TELEFONO[] = "N\xA3mero de tel\x82"
                               "fono del antiguo Alumno";
+const char AYUDA_IBAN[] = "IBAN de la cuenta de los recibos, con o sin blancos";
+const char AYUDA_BIC[] = "BIC del banco de esa cuenta: 8 u 11 caracteres";
 
 } // namespace
 
@@ -28,6 +33,9 @@ const char AYUDA_TELEFONO[] = "N\xA3mero de tel\x82"
 // busqueda, su formato impreso y, si vive fuera de un sitio fijo, sus funciones lee y pon.
 // Las notas son cuatro lineas de 38 bytes que la ficha edita con el editor de notas (37
 // columnas); la ficha (CAMPO_FICHA) es la posicion del registro, que se ve y se imprime.
+// Los de la pagina 2 son campos del bloque de datos ampliados, con el nombre del bloque (que
+// es tambien su columna del CSV) y detras el nombre de sus avisos; lo que dejan teclear es lo
+// que admite el bloque, y el IBAN, que se teclea en grupos de cuatro, sus blancos tambien.
 // clang-format off
 const CampoAlum CAMPOS_ALUM[NUM_CAMPOS_ALUM] = {
     {CAMPO_CODIGOR, "CodigoR", EN(CodigoR), 0, 1, CAMPO_ENTERO32,
@@ -90,6 +98,30 @@ const CampoAlum CAMPOS_ALUM[NUM_CAMPOS_ALUM] = {
      {4, {69, 7, 146, 28}, " %08ld", 0, false, 1}, "Codigo secuencial. ( DATO PARA EL BANCO )",
      SIN_LISTA, nullptr,
      SIN_SITIO, "%05ld", nullptr, nullptr},
+    {CAMPO_CORREO, "Correo", EN(FuturaAmpliacion), ZONA, 1, CAMPO_AMPLIADO,
+     {4, {14, 152, 626, 173}, "%s", 60, false, 2}, "Correo electr\xA2nico del antiguo alumno",
+     SIN_LISTA, "Correo",
+     SIN_SITIO, nullptr, nullptr, nullptr, "El correo electr\xA2nico"},
+    {CAMPO_MOVIL, "Movil", EN(FuturaAmpliacion), ZONA, 1, CAMPO_AMPLIADO,
+     {5, {14, 199, 170, 220}, "%s", 16, false, 2}, "Tel\x82" "fono m\xA2vil del antiguo alumno",
+     SIN_LISTA, "Movil",
+     SIN_SITIO, nullptr, nullptr, nullptr, "El tel\x82" "fono m\xA2vil"},
+    {CAMPO_IBAN, "IBAN", EN(FuturaAmpliacion), ZONA, 1, CAMPO_AMPLIADO,
+     {6, {14, 277, 430, 298}, "%s", 42, false, 2}, AYUDA_IBAN,
+     SIN_LISTA, "IBAN",
+     SIN_SITIO, nullptr, nullptr, nullptr, "El IBAN"},
+    {CAMPO_BIC, "BIC", EN(FuturaAmpliacion), ZONA, 1, CAMPO_AMPLIADO,
+     {7, {450, 277, 576, 298}, "%s", 11, false, 2}, AYUDA_BIC,
+     SIN_LISTA, "BIC",
+     SIN_SITIO, nullptr, nullptr, nullptr, "El BIC"},
+    {CAMPO_MANDATO, "Mandato", EN(FuturaAmpliacion), ZONA, 1, CAMPO_AMPLIADO,
+     {8, {14, 324, 430, 345}, "%s", 35, false, 2}, "Referencia del mandato de la domiciliaci\xA2n",
+     SIN_LISTA, "Mandato",
+     SIN_SITIO, nullptr, nullptr, nullptr, "La referencia"},
+    {CAMPO_FECHAMANDATO, "FechaMandato", EN(FuturaAmpliacion), ZONA, 1, CAMPO_AMPLIADO,
+     {9, {450, 324, 555, 345}, "%s", 10, false, 2}, "Fecha de firma del mandato: DD-MM-AAAA",
+     SIN_LISTA, "FechaMandato",
+     SIN_SITIO, nullptr, nullptr, nullptr, "La fecha de firma"},
 };
 // clang-format on
 
@@ -169,6 +201,8 @@ void alum_formatea(const CampoAlum& c, const AntiguosAlumnos& a, long posicion, 
     case CAMPO_POSICION:
         snprintf(buf, n, formato, posicion);
         break;
+    case CAMPO_AMPLIADO:
+        break;
     }
 }
 
@@ -199,6 +233,7 @@ void alum_texto_edicion(const CampoAlum& c, const AntiguosAlumnos& a, char* buf,
         if (lee_numero<double>(c, a) != 0.0) snprintf(buf, n, "%.0f", lee_numero<double>(c, a));
         break;
     case CAMPO_POSICION:
+    case CAMPO_AMPLIADO:
         break;
     }
 }
@@ -233,6 +268,7 @@ void alum_toma(const CampoAlum& c, AntiguosAlumnos& a, const char* texto) {
         pon_numero<double>(c, a, ConvierteReal(texto));
         break;
     case CAMPO_POSICION:
+    case CAMPO_AMPLIADO:
         break;
     }
 }

@@ -4,8 +4,9 @@
 // las etiquetas y la herramienta de datos, que no compila nada de pantalla.
 //
 // Un campo nuevo es una fila de la tabla (ALUM_GST_CAMPOS.cpp) y su sitio en la pantalla. Uno
-// que no esta en un sitio fijo del registro (por ejemplo, dentro de FuturaAmpliacion con su
-// propia codificacion) da sus funciones lee y pon, que se usan en vez del desplazamiento.
+// que no esta en un sitio fijo del registro da sus funciones lee y pon, que se usan en vez del
+// desplazamiento; uno del bloque de datos ampliados (CAMPO_AMPLIADO) da solo su nombre en el
+// bloque, y lo convierte quien conoce el bloque, que esta encima de este cuarto.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +64,7 @@ static_assert(offsetof(AntiguosAlumnos, FuturaAmpliacion) == 313,
 // Un texto leido de un fichero puede venir sin su terminador: se trabaja con una copia
 // terminada que nunca lee mas alla del campo.
 struct TextoCampo {
-    char t[64]; // el campo de texto mas largo del registro tiene 38 bytes
+    char t[64]; // el campo de texto mas largo del registro tiene 38 bytes; el correo, 60
 };
 const char* TextoSeguroN(TextoCampo& t, const char* campo, size_t n);
 template <size_t N> const char* TextoSeguro(TextoCampo& t, const char (&campo)[N]) {
@@ -84,6 +85,10 @@ enum ClaseCampo {
     CAMPO_DOBLE,     // double con un numero entero
     CAMPO_NOTAS,     // lineas de texto de tamano fijo, una detras de otra
     CAMPO_POSICION,  // no se guarda: la posicion del registro en el fichero
+    // Un dato del bloque de datos ampliados de FuturaAmpliacion, por el nombre de su fila (el del
+    // campo del bloque). Las conversiones de aqui no lo tocan: lo leen y lo guardan la pagina
+    // "Mas datos" y el CSV, que conocen el bloque.
+    CAMPO_AMPLIADO,
 };
 
 // Rectangulo de la pantalla, esquinas incluidas.
@@ -126,6 +131,8 @@ struct CampoAlum {
     // Un campo que no vive en un sitio fijo del registro: su texto y como se guarda.
     const char* (*lee)(const AntiguosAlumnos& a, TextoCampo& t);
     void (*pon)(AntiguosAlumnos& a, const char* texto);
+    // Como lo nombra un aviso de su pagina ("El IBAN no se ha guardado"); nulo si ninguno.
+    const char* aviso = nullptr;
 };
 
 // Los campos, por su numero.
@@ -145,11 +152,19 @@ enum {
     CAMPO_NUMCUENTA,
     CAMPO_NOTAS_ALUM,
     CAMPO_FICHA,
+    // Los de la segunda pagina ("Mas datos"), en el bloque de datos ampliados.
+    CAMPO_CORREO,
+    CAMPO_MOVIL,
+    CAMPO_IBAN,
+    CAMPO_BIC,
+    CAMPO_MANDATO,
+    CAMPO_FECHAMANDATO,
     NUM_CAMPOS_ALUM
 };
 extern const CampoAlum CAMPOS_ALUM[NUM_CAMPOS_ALUM];
 
-// Columnas de la pantalla de fichas: 0..3 las de la lista, 4..17 las del detalle.
+// Columnas de la pantalla de fichas: 0..3 las de la lista, 4..17 las del detalle. Las de la
+// segunda pagina empiezan tambien en la 4, en el orden del cursor.
 const int COLUMNAS_ALUM = 18;
 // El campo de una columna de la pantalla de fichas (las del detalle, de la pagina dada; la
 // lista solo esta en la primera), de una fila de la busqueda; nulo si no hay.
@@ -157,7 +172,8 @@ const CampoAlum* alum_campo_columna(int columna, int pagina = 1);
 const CampoAlum* alum_campo_busca(int fila);
 
 // El valor de un campo con un formato de printf (el de su sitio o el impreso); posicion es el
-// valor de CAMPO_POSICION. De las notas, la linea 0.
+// valor de CAMPO_POSICION. De las notas, la linea 0. De un CAMPO_AMPLIADO, ni este ni las dos
+// siguientes: dejan el texto vacio y no guardan nada.
 void alum_formatea(const CampoAlum& c, const AntiguosAlumnos& a, long posicion, const char* formato,
                    char* buf, size_t n);
 // El texto con que empieza la edicion del campo: el texto, o el numero en cifras sin ceros
@@ -167,7 +183,7 @@ void alum_texto_edicion(const CampoAlum& c, const AntiguosAlumnos& a, char* buf,
 // como la ficha lo convierte (los enteros pequenos se quedan con sus bits bajos).
 void alum_toma(const CampoAlum& c, AntiguosAlumnos& a, const char* texto);
 // Los bytes de un campo de texto (o de la linea de las notas) dentro del registro; solo de los
-// que tienen sitio fijo (sin lee ni pon).
+// que tienen sitio fijo (sin lee ni pon, y no de los ampliados).
 char* alum_texto(const CampoAlum& c, AntiguosAlumnos& a, int linea = 0);
 const char* alum_texto(const CampoAlum& c, const AntiguosAlumnos& a, int linea = 0);
 

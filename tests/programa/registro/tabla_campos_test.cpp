@@ -1,8 +1,10 @@
 // La tabla de los campos del registro: que cubra el registro sin solaparse, que cada sitio de la
-// pantalla tenga un campo, que un campo de fuera del registro pase por sus funciones, y que los
-// numeros raros de un fichero danado se impriman enteros.
+// pantalla tenga un campo, que la segunda pagina sea la de los campos del bloque de datos
+// ampliados, que un campo de fuera del registro pase por sus funciones, y que los numeros raros
+// de un fichero danado se impriman enteros.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "ALUMMM.h"
 #include "ALUM_GST.h"
 #include "escenario.h"
+#include "sepa_bloque.h"
+#include "sepa_cuentas.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ size_t TamanoGuardado(const CampoAlum& c) {
     case CAMPO_DOBLE:
         return 8;
     case CAMPO_POSICION:
+    case CAMPO_AMPLIADO:
         return 0;
     }
     return 0;
@@ -42,7 +47,7 @@ TEST(TablaCampos, CubreElRegistroSinSolaparse) {
     for (int i = 0; i < NUM_CAMPOS_ALUM; i++) {
         const CampoAlum& c = CAMPOS_ALUM[i];
         EXPECT_EQ(i, c.numero) << c.nombre;
-        if (c.lee || c.pon || c.clase == CAMPO_POSICION) continue;
+        if (c.lee || c.pon || c.clase == CAMPO_POSICION || c.clase == CAMPO_AMPLIADO) continue;
         for (size_t b = c.desplazamiento; b < c.desplazamiento + TamanoGuardado(c); b++) {
             ASSERT_LT(b, fin) << c.nombre;
             EXPECT_EQ(-1, de[b]) << c.nombre << " pisa a " << CAMPOS_ALUM[de[b]].nombre;
@@ -78,6 +83,54 @@ TEST(TablaCampos, CadaSitioDeLaPantallaTieneUnCampo) {
     }
     EXPECT_EQ(nullptr, alum_campo_columna(COLUMNAS_ALUM));
     EXPECT_EQ(nullptr, alum_campo_busca(4));
+}
+
+// La segunda pagina son los campos del bloque de datos ampliados, todos y cada uno una vez: la
+// pagina y el CSV los convierten por el nombre de su fila, lo que se deja teclear es lo que el
+// bloque admite tal como se ve (el IBAN en grupos de cuatro) y cabe en el texto de la edicion,
+// y cada uno tiene su sitio, seguidos desde la columna 4 y sin pisarse.
+TEST(TablaCampos, LaSegundaPaginaSonLosCamposDelBloque) {
+    std::vector<std::string> del_bloque;
+    std::vector<const CampoAlum*> pagina;
+    for (const CampoAlum& c : CAMPOS_ALUM) {
+        EXPECT_EQ(c.clase == CAMPO_AMPLIADO, c.ficha.pagina == 2) << c.nombre;
+        if (c.clase != CAMPO_AMPLIADO) continue;
+        pagina.push_back(&c);
+        const CampoBloque* b = campo_bloque(c.nombre);
+        if (b == nullptr) {
+            ADD_FAILURE() << c.nombre << " no es un campo del bloque";
+            continue;
+        }
+        del_bloque.push_back(b->nombre);
+        ASSERT_NE(nullptr, c.csv) << c.nombre;
+        EXPECT_STREQ(b->nombre, c.csv); // el bloque nombra sus campos como sus columnas del CSV
+        EXPECT_EQ(offsetof(AntiguosAlumnos, FuturaAmpliacion), c.desplazamiento) << c.nombre;
+        EXPECT_EQ(sizeof(AntiguosAlumnos::FuturaAmpliacion), c.tamano) << c.nombre;
+        EXPECT_TRUE(c.lee == nullptr && c.pon == nullptr) << c.nombre;
+        size_t visto =
+            c.numero == CAMPO_IBAN ? iban_en_grupos(std::string(b->maximo, 'X')).size() : b->maximo;
+        EXPECT_EQ(visto, (size_t)c.ficha.lmax) << c.nombre;
+        EXPECT_LT((size_t)c.ficha.lmax, sizeof(TextoCampo::t)) << c.nombre;
+        EXPECT_NE(nullptr, c.ficha.formato) << c.nombre;
+        EXPECT_NE(nullptr, c.ayuda) << c.nombre;
+        EXPECT_NE(nullptr, c.aviso) << c.nombre;
+    }
+    for (const CampoBloque& b : campos_bloque())
+        EXPECT_EQ(1, std::count(del_bloque.begin(), del_bloque.end(), b.nombre))
+            << b.nombre << " no tiene una y solo una fila";
+    for (size_t k = 0; k < pagina.size(); k++) {
+        const CampoAlum* c = alum_campo_columna(4 + (int)k, 2);
+        ASSERT_NE(nullptr, c) << "columna " << 4 + k;
+        EXPECT_EQ(1, std::count(pagina.begin(), pagina.end(), c)) << "columna " << 4 + k;
+        const Rectangulo& r = c->ficha.r;
+        EXPECT_TRUE(r.x0 <= r.x1 && r.y0 <= r.y1 && r.x1 < 640 && r.y1 < 457) << c->nombre;
+        for (size_t j = 0; j < k; j++) {
+            const Rectangulo& o = alum_campo_columna(4 + (int)j, 2)->ficha.r;
+            EXPECT_TRUE(r.x1 < o.x0 || o.x1 < r.x0 || r.y1 < o.y0 || o.y1 < r.y0)
+                << c->nombre << " pisa a " << alum_campo_columna(4 + (int)j, 2)->nombre;
+        }
+    }
+    EXPECT_EQ(nullptr, alum_campo_columna(4 + (int)pagina.size(), 2));
 }
 
 // Lo tecleado vuelve a su campo como lo convierte la ficha, sin pasar nunca de su tamano.

@@ -1,6 +1,8 @@
 // Motor de ficheros de registros de tamano fijo: una cabecera de 245 bytes y, por cada hueco,
 // una entrada de indice de 5 bytes seguida de los bytes del registro. Insertar, borrar y ordenar
 // solo reescriben entradas de indice; los bytes de los registros no se mueven salvo al compactar.
+// Cada operacion que escribe es entera o nada, con un diario de deshacer junto al fichero
+// (BDatos_diario.cpp).
 //
 // Solo usa la biblioteca estandar, POSIX y los servicios de ficheros del DOS de la plataforma,
 // de modo que la herramienta de datos lo enlaza sin SDL2 ni libpng.
@@ -68,7 +70,7 @@ class BDatos {
     char lError;         // codigo del ultimo error; no se borra en las operaciones buenas
     char cError[80];     // su texto, terminado en NUL
     YourHeader MyHeader; // lo copia AbrirReg en la cabecera antes de abrir
-    FILE* handle_BDatos; // el fichero abierto
+    int handle_BDatos;   // descriptor del fichero abierto, -1 sin el
     Header BDatosHeader; // copia en memoria de la cabecera; se escribe siempre entera
     long NRegActual;     // ultima posicion leida, escrita o insertada
     char filename[80];   // nombre del fichero; ninguna operacion lo usa
@@ -100,4 +102,6 @@ class BDatos {
   private:
     int Falla(int code);
     void Empieza();
+    // Una operacion que no se acaba: se descarta lo escrito y la cabecera vuelve a la de antes.
+    int Anula(const Header& antes, int code);
 };

@@ -52,17 +52,34 @@ bool sincroniza_directorio_sistema(const char* ruta_fichero) {
 }
 
 char* proyecta_sistema(int fd, int64_t longitud) {
-    return sis_proyecta(fd, longitud);
+    return sis_proyecta_copia(fd, longitud);
 }
 
 void suelta_sistema(char* mapa, int64_t longitud) {
     sis_suelta_proyeccion(mapa, longitud);
 }
 
+int abre_sistema(const char* ruta, int modo) {
+    return sis_abre(ruta, (ModoApertura)modo);
+}
+
+bool cierra_sistema(int fd) {
+    return sis_cierra(fd);
+}
+
+bool renombra_sistema(const char* de, const char* a) {
+    return sis_renombra(de, a);
+}
+
+bool borra_sistema(const char* ruta) {
+    return sis_borra(ruta);
+}
+
 constexpr AccesoFichero SISTEMA = {
     lee_sistema,      escribe_sistema,    longitud_sistema,
     acorta_sistema,   sincroniza_sistema, sincroniza_directorio_sistema,
-    proyecta_sistema, suelta_sistema,
+    proyecta_sistema, suelta_sistema,     abre_sistema,
+    cierra_sistema,   renombra_sistema,   borra_sistema,
 };
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -157,6 +160,23 @@ char* sis_proyecta(int fd, int64_t longitud) {
 
 void sis_suelta_proyeccion(char* mapa, int64_t longitud) {
     if (mapa) munmap(mapa, size_t(longitud));
+}
+
+char* sis_proyecta_copia(int fd, int64_t longitud) {
+    if (longitud <= 0 || uint64_t(longitud) > SIZE_MAX) return nullptr;
+    void* m = mmap(nullptr, size_t(longitud), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    return m == MAP_FAILED ? nullptr : static_cast<char*>(m);
+}
+
+bool sis_clona(int origen, int destino) {
+#ifdef FICLONE
+    return ioctl(destino, FICLONE, origen) == 0;
+#else
+    (void)origen;
+    (void)destino;
+    errno = EOPNOTSUPP;
+    return false;
+#endif
 }
 
 bool sis_situa_flujo(FILE* f, int64_t pos, int desde) {

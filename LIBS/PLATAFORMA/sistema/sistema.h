@@ -67,6 +67,12 @@ bool sis_sincroniza_directorio(const std::string& ruta);
 // nullptr si no se puede (quien llama lee y escribe por tramos).
 char* sis_proyecta(int fd, int64_t longitud);
 void sis_suelta_proyeccion(char* mapa, int64_t longitud);
+// Lo mismo como copia privada: lo que se escribe en ella no llega nunca al fichero. Se suelta
+// con sis_suelta_proyeccion.
+char* sis_proyecta_copia(int fd, int64_t longitud);
+// El contenido entero de origen en destino (vacio) compartiendo los bloques del disco, donde el
+// sistema de ficheros lo sabe hacer; false si no (quien llama copia los bytes).
+bool sis_clona(int origen, int destino);
 
 // Posicion de un flujo de stdio, en 64 bits (desde: SEEK_SET, SEEK_CUR o SEEK_END).
 bool sis_situa_flujo(FILE* f, int64_t pos, int desde);

@@ -1,0 +1,563 @@
+// Operaciones enteras o nada sobre los ficheros de registros: lo que una operacion escribe se
+// queda en memoria (solo los bytes que cambian) hasta confirmarla; entonces los bytes de antes
+// van al diario de deshacer junto al fichero, al disco; despues los nuevos al fichero, al disco;
+// y el diario se anula, al disco. Un corte en cualquier momento deja el fichero, al abrirlo de
+// nuevo, como antes o como despues de la operacion.
+//
+// El diario: una cabecera de 40 bytes ("BDDIARIO", version, tramos, longitud de antes, bytes
+// del cuerpo y una suma FNV-1a de 64 bits de la cabecera y el cuerpo) y, por tramo, su
+// desplazamiento y su longitud (64 bits) y sus bytes de antes. Los bytes escritos tras el final
+// de antes no van: deshacer acorta a la longitud de antes.
+#include "BDatos_es.h"
+#include "sistema.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+
+void (*bd_antes_de_cambiar)(void) = nullptr;
+
+namespace {
+
+const char MAGIA[8] = {'B', 'D', 'D', 'I', 'A', 'R', 'I', 'O'};
+const uint32_t VERSION_DIARIO = 1;
+const size_t CABECERA_DIARIO = 40;
+// Dos tramos cambiados a menos de esto se escriben en el fichero con una sola escritura.
+const int64_t HUECO_JUNTO = 4096;
+const int64_t TROZO = 1 << 20;
+
+struct Tramo {
+    int64_t desp;
+    std::string bytes;
+};
+
+struct Diario {
+    int fd = -1;
+    std::string ruta;   // la del fichero
+    int fd_diario = -1; // abierto para escribir desde el primer uso
+    bool solo_lectura = false;
+    bool roto = false; // un fallo que no se pudo deshacer: no se escribe mas
+    int profundidad = 0;
+    bool fallida = false;
+    // La operacion en curso (o la vista deshecha de solo lectura).
+    int64_t base = 0;     // longitud del fichero al empezar
+    int64_t visible = 0;  // bytes del fichero que aun se leen de el (un recorte lo baja)
+    int64_t longitud = 0; // la de la operacion
+    std::map<int64_t, std::string> nuevos; // tramos escritos, sin solaparse
+};
+
+// Sin destruir al salir: los BDatos globales se cierran despues de los estaticos de aqui.
+std::vector<Diario*>& diarios = *new std::vector<Diario*>;
+
+Diario* busca(int fd) {
+    for (Diario* d : diarios)
+        if (d->fd == fd) return d;
+    return nullptr;
+}
+
+bool con_memoria(const Diario* d) {
+    return d && (d->profundidad > 0 || d->solo_lectura);
+}
+
+uint64_t fnv(uint64_t h, const char* p, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        h ^= (unsigned char)p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+const uint64_t FNV_INICIO = 14695981039346656037ull;
+
+void pon64(std::string& s, uint64_t v) {
+    for (int i = 0; i < 8; i++)
+        s += (char)(v >> (8 * i));
+}
+uint64_t lee64(const char* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; i--)
+        v = (v << 8) | (unsigned char)p[i];
+    return v;
+}
+
+// Quita de m todo lo que cae en [a, b), conservando lo de fuera de los tramos que lo cruzan.
+void quita(std::map<int64_t, std::string>& m, int64_t a, int64_t b) {
+    if (a >= b || m.empty()) return;
+    auto it = m.lower_bound(a);
+    if (it != m.begin()) {
+        auto prev = std::prev(it);
+        int64_t ps = prev->first, pe = ps + (int64_t)prev->second.size();
+        if (pe > a) {
+            if (pe > b) m[b] = prev->second.substr((size_t)(b - ps));
+            prev->second.resize((size_t)(a - ps));
+        }
+    }
+    it = m.lower_bound(a);
+    while (it != m.end() && it->first < b) {
+        int64_t s = it->first, e = s + (int64_t)it->second.size();
+        if (e > b) m[b] = it->second.substr((size_t)(b - s));
+        it = m.erase(it);
+    }
+}
+
+void pon(std::map<int64_t, std::string>& m, int64_t a, const char* p, size_t n) {
+    if (n == 0) return;
+    quita(m, a, a + (int64_t)n);
+    m[a] = std::string(p, n);
+}
+
+// Lo que la operacion ve en [desp, desp+n): el fichero hasta visible, ceros despues y encima
+// lo escrito.
+bool lee_vista(Diario* d, void* buf, size_t n, int64_t desp) {
+    if (desp < 0 || desp + (int64_t)n > d->longitud) return false;
+    char* p = static_cast<char*>(buf);
+    int64_t fin = desp + (int64_t)n;
+    int64_t hasta = fin < d->visible ? fin : d->visible;
+    if (hasta > desp && !bd_acceso.lee(d->fd, p, (size_t)(hasta - desp), desp)) return false;
+    if (hasta < desp) hasta = desp;
+    memset(p + (hasta - desp), 0, (size_t)(fin - hasta));
+    auto it = d->nuevos.upper_bound(desp);
+    if (it != d->nuevos.begin()) --it;
+    for (; it != d->nuevos.end() && it->first < fin; ++it) {
+        int64_t s = it->first, e = s + (int64_t)it->second.size();
+        int64_t a = s > desp ? s : desp, b = e < fin ? e : fin;
+        if (a < b) memcpy(p + (a - desp), it->second.data() + (a - s), (size_t)(b - a));
+    }
+    return true;
+}
+
+// Solo se guardan los bytes que cambian frente al fichero; lo de tras el final de antes, todo.
+bool escribe_vista(Diario* d, const void* buf, size_t n, int64_t desp) {
+    if (desp < 0) return false;
+    const char* p = static_cast<const char*>(buf);
+    int64_t fin = desp + (int64_t)n;
+    int64_t hasta = fin < d->visible ? fin : d->visible;
+    if (hasta > desp) {
+        std::vector<char> viejo((size_t)(hasta - desp));
+        if (!bd_acceso.lee(d->fd, viejo.data(), viejo.size(), desp)) return false;
+        quita(d->nuevos, desp, hasta);
+        size_t i = 0, m = viejo.size();
+        while (i < m) {
+            // Se salta deprisa lo que no cambia.
+            while (i + 64 <= m && memcmp(&viejo[i], p + i, 64) == 0)
+                i += 64;
+            while (i < m && viejo[i] == p[i])
+                i++;
+            if (i >= m) break;
+            size_t j = i + 1, ultimo = i;
+            while (j < m && j - ultimo <= 16) {
+                if (viejo[j] != p[j]) ultimo = j;
+                j++;
+            }
+            pon(d->nuevos, desp + (int64_t)i, p + i, ultimo + 1 - i);
+            i = ultimo + 1;
+        }
+    }
+    int64_t desde = desp > d->visible ? desp : d->visible;
+    if (fin > desde) pon(d->nuevos, desde, p + (desde - desp), (size_t)(fin - desde));
+    if (fin > d->longitud) d->longitud = fin;
+    return true;
+}
+
+void acorta_vista(Diario* d, int64_t l) {
+    if (l < d->longitud) quita(d->nuevos, l, d->longitud);
+    if (l < d->visible) d->visible = l;
+    d->longitud = l;
+}
+
+void limpia(Diario* d) {
+    d->nuevos.clear();
+    d->profundidad = 0;
+    d->fallida = false;
+}
+
+// ---- El diario en el disco ----
+
+bool valido(const std::string& j, int64_t& base, std::vector<Tramo>& tramos) {
+    if (j.size() < CABECERA_DIARIO || memcmp(j.data(), MAGIA, 8) != 0) return false;
+    uint32_t version = (uint32_t)lee64(j.data() + 8) & 0xffffffffu;
+    uint64_t n = lee64(j.data() + 8) >> 32;
+    base = (int64_t)lee64(j.data() + 16);
+    uint64_t cuerpo = lee64(j.data() + 24);
+    uint64_t suma = lee64(j.data() + 32);
+    if (version != VERSION_DIARIO || base < 0 || cuerpo > j.size() - CABECERA_DIARIO) return false;
+    uint64_t h = fnv(FNV_INICIO, j.data(), 32);
+    h = fnv(h, j.data() + CABECERA_DIARIO, (size_t)cuerpo);
+    if (h != suma) return false;
+    const char* p = j.data() + CABECERA_DIARIO;
+    const char* fin = p + cuerpo;
+    tramos.clear();
+    for (uint64_t k = 0; k < n; k++) {
+        if (fin - p < 16) return false;
+        int64_t desp = (int64_t)lee64(p);
+        uint64_t l = lee64(p + 8);
+        p += 16;
+        if (desp < 0 || l > (uint64_t)(fin - p)) return false;
+        tramos.push_back(Tramo{desp, std::string(p, (size_t)l)});
+        p += l;
+    }
+    return p == fin;
+}
+
+std::string forma_diario(int64_t base, const std::vector<Tramo>& tramos) {
+    std::string cuerpo;
+    for (const Tramo& t : tramos) {
+        pon64(cuerpo, (uint64_t)t.desp);
+        pon64(cuerpo, t.bytes.size());
+        cuerpo += t.bytes;
+    }
+    std::string j(MAGIA, 8);
+    pon64(j, VERSION_DIARIO | ((uint64_t)tramos.size() << 32));
+    pon64(j, (uint64_t)base);
+    pon64(j, cuerpo.size());
+    uint64_t h = fnv(FNV_INICIO, j.data(), 32);
+    h = fnv(h, cuerpo.data(), cuerpo.size());
+    pon64(j, h);
+    return j + cuerpo;
+}
+
+// El diario entero, o "" si no hay o no se lee.
+std::string lee_diario(const std::string& ruta) {
+    int fd = bd_acceso.abre(bd_ruta_diario(ruta).c_str(), SIS_SOLO_LEER);
+    if (fd < 0) return "";
+    std::string j;
+    int64_t l = bd_acceso.longitud(fd);
+    if (l > 0) {
+        j.resize((size_t)l);
+        if (!bd_acceso.lee(fd, &j[0], j.size(), 0)) j.clear();
+    }
+    bd_acceso.cierra(fd);
+    return j;
+}
+
+// Deja en fd los bytes de antes.
+bool deshaz(int fd, int64_t base, const std::vector<Tramo>& tramos) {
+    for (const Tramo& t : tramos)
+        if (!bd_acceso.escribe(fd, t.bytes.data(), t.bytes.size(), t.desp)) return false;
+    if (bd_acceso.longitud(fd) != base && !bd_acceso.acorta(fd, base)) return false;
+    return bd_acceso.sincroniza(fd);
+}
+
+bool anula_diario(int fd_diario) {
+    char ceros[CABECERA_DIARIO] = {0};
+    return bd_acceso.escribe(fd_diario, ceros, sizeof ceros, 0) && bd_acceso.sincroniza(fd_diario);
+}
+
+// El diario de d, abierto para escribir; uno nuevo, con su entrada de directorio en el disco.
+bool abre_diario(Diario* d) {
+    if (d->fd_diario >= 0) return true;
+    std::string r = bd_ruta_diario(d->ruta);
+    int fd = bd_acceso.abre(r.c_str(), SIS_LEER_ESCRIBIR);
+    if (fd < 0) {
+        fd = bd_acceso.abre(r.c_str(), SIS_CREAR_NUEVO);
+        if (fd < 0) return false;
+        if (!bd_acceso.sincroniza_directorio(r.c_str())) {
+            bd_acceso.cierra(fd);
+            return false;
+        }
+    }
+    d->fd_diario = fd;
+    return true;
+}
+
+std::set<std::string>& dichos() {
+    static std::set<std::string>* s = new std::set<std::string>;
+    return *s;
+}
+
+void dilo(const std::string& ruta, const char* texto) {
+    if (!dichos().insert(ruta + texto).second) return;
+    fprintf(stderr, "%s: %s\n", ruta.c_str(), texto);
+}
+
+// Lo escrito en la operacion de d va al fichero con su diario.
+bool aplica(Diario* d) {
+    if (d->nuevos.empty() && d->visible == d->base && d->longitud == d->base) return true;
+    if (bd_antes_de_cambiar) bd_antes_de_cambiar();
+    // Los bytes de antes: los de cada tramo escrito que habia, y todo lo que un recorte quita.
+    std::vector<Tramo> viejos;
+    std::vector<char> buf;
+    auto it = d->nuevos.begin();
+    while (it != d->nuevos.end() && it->first < d->visible) {
+        // Los tramos cercanos se leen de una vez.
+        int64_t a = it->first, b = a + (int64_t)it->second.size();
+        auto fin = std::next(it);
+        while (fin != d->nuevos.end() && fin->first < d->visible && fin->first - b < HUECO_JUNTO &&
+               fin->first - a < TROZO) {
+            b = fin->first + (int64_t)fin->second.size();
+            ++fin;
+        }
+        if (b > d->visible) b = d->visible;
+        buf.resize((size_t)(b - a));
+        if (!bd_acceso.lee(d->fd, buf.data(), buf.size(), a)) return bd_anota(false);
+        for (; it != fin; ++it) {
+            int64_t x = it->first, y = x + (int64_t)it->second.size();
+            if (y > d->visible) y = d->visible;
+            const char* p = buf.data() + (x - a);
+            if (!viejos.empty() && viejos.back().desp + (int64_t)viejos.back().bytes.size() == x)
+                viejos.back().bytes.append(p, (size_t)(y - x));
+            else
+                viejos.push_back(Tramo{x, std::string(p, (size_t)(y - x))});
+        }
+    }
+    if (d->visible < d->base) {
+        Tramo v{d->visible, std::string((size_t)(d->base - d->visible), '\0')};
+        if (!bd_acceso.lee(d->fd, &v.bytes[0], v.bytes.size(), d->visible)) return bd_anota(false);
+        viejos.push_back(std::move(v));
+    }
+    std::string j = forma_diario(d->base, viejos);
+    if (!bd_anota(abre_diario(d))) return false;
+    if (!bd_anota(bd_acceso.escribe(d->fd_diario, j.data(), j.size(), 0)) ||
+        !bd_anota(bd_acceso.sincroniza(d->fd_diario))) {
+        // El fichero no se ha tocado: un diario que quedara valido no cambiaria nada.
+        anula_diario(d->fd_diario);
+        return false;
+    }
+
+    // El fichero: primero el recorte, despues los tramos (juntando los cercanos con los bytes
+    // de en medio), y la longitud final.
+    bool bien = true;
+    if (d->visible < d->base) bien = bd_anota(bd_acceso.acorta(d->fd, d->visible));
+    it = d->nuevos.begin();
+    while (bien && it != d->nuevos.end()) {
+        int64_t a = it->first, b = a + (int64_t)it->second.size();
+        auto fin = std::next(it);
+        while (fin != d->nuevos.end() && fin->first - b < HUECO_JUNTO && fin->first - a < TROZO) {
+            b = fin->first + (int64_t)fin->second.size();
+            ++fin;
+        }
+        if (std::next(it) == fin) {
+            bien = bd_anota(bd_acceso.escribe(d->fd, it->second.data(), it->second.size(), a));
+        } else {
+            buf.resize((size_t)(b - a));
+            bien = bd_anota(lee_vista(d, buf.data(), buf.size(), a)) &&
+                   bd_anota(bd_acceso.escribe(d->fd, buf.data(), buf.size(), a));
+        }
+        it = fin;
+    }
+    if (bien && bd_acceso.longitud(d->fd) != d->longitud)
+        bien = bd_anota(bd_acceso.acorta(d->fd, d->longitud));
+    bien = bien && bd_anota(bd_acceso.sincroniza(d->fd));
+    if (bien && bd_anota(anula_diario(d->fd_diario))) return true;
+    // A medias, o hecha sin poder anular el diario: se deshace ya, para que quede como antes
+    // tambien si no se vuelve a abrir.
+    if (deshaz(d->fd, d->base, viejos) && anula_diario(d->fd_diario)) return false;
+    d->roto = true;
+    return false;
+}
+
+} // namespace
+
+std::string bd_ruta_diario(const std::string& ruta) {
+    size_t barra = ruta.find_last_of("/\\");
+    if (barra == std::string::npos) return "." + ruta + ".diario";
+    return ruta.substr(0, barra + 1) + "." + ruta.substr(barra + 1) + ".diario";
+}
+
+bool bd_diario_asocia(int fd, const std::string& ruta, bool solo_lectura) {
+    bd_diario_suelta(fd);
+    Diario* d = new Diario;
+    d->fd = fd;
+    d->ruta = ruta;
+    std::string j = lee_diario(ruta);
+    int64_t base = 0;
+    std::vector<Tramo> tramos;
+    if (!j.empty() && valido(j, base, tramos)) {
+        if (solo_lectura) {
+            // Se lee como quedaria deshecho, sin tocar nada.
+            d->solo_lectura = true;
+            int64_t l = bd_acceso.longitud(fd);
+            d->base = base;
+            d->visible = l < base ? (l < 0 ? 0 : l) : base;
+            d->longitud = base;
+            for (const Tramo& t : tramos)
+                pon(d->nuevos, t.desp, t.bytes.data(), t.bytes.size());
+            dilo(ruta, "quedó a medias una operación y el disco es de solo lectura: se abre solo "
+                       "para leerlo, como estaba antes de ella, sin cambiarlo.");
+        } else {
+            bool bien = deshaz(fd, base, tramos);
+            int fdj = bien ? bd_acceso.abre(bd_ruta_diario(ruta).c_str(), SIS_LEER_ESCRIBIR) : -1;
+            bien = fdj >= 0 && anula_diario(fdj);
+            if (fdj >= 0) bd_acceso.cierra(fdj);
+            if (!bien) {
+                delete d;
+                return bd_anota(false);
+            }
+            dilo(ruta, "quedó a medias una operación (un corte de luz o un cierre a la fuerza); "
+                       "se ha deshecho y el fichero está como antes de ella.");
+        }
+    }
+    diarios.push_back(d);
+    return true;
+}
+
+void bd_diario_suelta(int fd) {
+    for (size_t i = 0; i < diarios.size(); i++) {
+        Diario* d = diarios[i];
+        if (d->fd != fd) continue;
+        if (d->fd_diario >= 0) {
+            bd_acceso.cierra(d->fd_diario);
+            // Anulado ya: si su borrado se pierde, queda uno que no vale.
+            if (!d->roto) bd_acceso.borra(bd_ruta_diario(d->ruta).c_str());
+        }
+        delete d;
+        diarios.erase(diarios.begin() + (long)i);
+        return;
+    }
+}
+
+bool bd_diario_solo_lectura(int fd) {
+    Diario* d = busca(fd);
+    return d && d->solo_lectura;
+}
+
+bool bd_diario_caliente(const std::string& ruta) {
+    std::string j = lee_diario(ruta);
+    int64_t base;
+    std::vector<Tramo> tramos;
+    return !j.empty() && valido(j, base, tramos);
+}
+
+bool bd_recupera(const std::string& ruta) {
+    std::string j = lee_diario(ruta);
+    if (j.empty()) return true;
+    int64_t base;
+    std::vector<Tramo> tramos;
+    if (!valido(j, base, tramos)) return true;
+    int fd = bd_acceso.abre(ruta.c_str(), SIS_LEER_ESCRIBIR);
+    if (fd < 0) return bd_anota(false);
+    bool bien = bd_diario_asocia(fd, ruta, false);
+    bd_diario_suelta(fd);
+    bd_acceso.cierra(fd);
+    return bien;
+}
+
+bool bd_empieza(int fd) {
+    Diario* d = busca(fd);
+    if (!d) return true;
+    if (d->solo_lectura || d->roto) {
+        errno = d->roto ? EIO : EROFS;
+        return bd_anota(false);
+    }
+    if (d->profundidad++ > 0) return !d->fallida;
+    int64_t l = bd_acceso.longitud(fd);
+    if (l < 0) {
+        d->profundidad = 0;
+        return bd_anota(false);
+    }
+    d->base = d->visible = d->longitud = l;
+    d->nuevos.clear();
+    d->fallida = false;
+    return true;
+}
+
+bool bd_confirma(int fd) {
+    Diario* d = busca(fd);
+    if (!d) return true;
+    if (d->profundidad <= 0) return false;
+    if (--d->profundidad > 0) return !d->fallida;
+    bool bien = !d->fallida && aplica(d);
+    limpia(d);
+    return bien;
+}
+
+void bd_anula(int fd) {
+    Diario* d = busca(fd);
+    if (!d || d->profundidad <= 0) return;
+    d->fallida = true;
+    if (--d->profundidad == 0) limpia(d);
+}
+
+// ---- Los accesos del motor ----
+
+bool bd_lee(int fd, void* buf, size_t n, int64_t desp) {
+    errno = 0;
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    if (con_memoria(d)) return bd_anota(lee_vista(d, buf, n, desp));
+    return bd_anota(bd_acceso.lee(fd, buf, n, desp));
+}
+
+bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp) {
+    errno = 0;
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    if (d && d->solo_lectura) {
+        errno = EROFS;
+        return bd_anota(false);
+    }
+    if (con_memoria(d)) return bd_anota(escribe_vista(d, buf, n, desp));
+    return bd_anota(bd_acceso.escribe(fd, buf, n, desp));
+}
+
+int64_t bd_longitud(int fd) {
+    errno = 0;
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    if (con_memoria(d)) return d->longitud;
+    int64_t l = bd_acceso.longitud(fd);
+    bd_anota(l >= 0);
+    return l;
+}
+
+bool bd_acorta(int fd, int64_t longitud) {
+    errno = 0;
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    if (d && d->solo_lectura) {
+        errno = EROFS;
+        return bd_anota(false);
+    }
+    if (con_memoria(d)) {
+        if (longitud < 0) return false;
+        acorta_vista(d, longitud);
+        return true;
+    }
+    return bd_anota(bd_acceso.acorta(fd, longitud));
+}
+
+bool bd_sincroniza(int fd) {
+    errno = 0;
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    if (con_memoria(d)) return true;
+    return bd_anota(bd_acceso.sincroniza(fd));
+}
+
+char* bd_proyecta(int fd, int64_t longitud) {
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    // La proyeccion es del fichero: no vale si la operacion ya cambio algo.
+    if (d &&
+        (d->solo_lectura || !d->nuevos.empty() || d->visible != d->base || d->longitud != longitud))
+        return nullptr;
+    return bd_acceso.proyecta(fd, longitud);
+}
+
+bool bd_suelta(int fd, char* mapa, int64_t longitud) {
+    if (!mapa) return true;
+    // Lo que cambio en la copia, frente al fichero, se escribe como cualquier otra cosa (en una
+    // operacion, que no ha escrito nada mas, va derecho a sus tramos).
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    bool directo = d && d->profundidad > 0 && !d->solo_lectura;
+    bool bien = true;
+    std::vector<char> buf;
+    for (int64_t a = 0; bien && a < longitud; a += TROZO) {
+        int64_t n = longitud - a < TROZO ? longitud - a : TROZO;
+        buf.resize((size_t)n);
+        bien = bd_anota(bd_acceso.lee(fd, buf.data(), buf.size(), a));
+        if (!bien || memcmp(buf.data(), mapa + a, (size_t)n) == 0) continue;
+        int64_t i = 0;
+        while (bien && i < n) {
+            while (i + 64 <= n && memcmp(&buf[(size_t)i], mapa + a + i, 64) == 0)
+                i += 64;
+            while (i < n && buf[(size_t)i] == mapa[a + i])
+                i++;
+            if (i >= n) break;
+            int64_t j = i + 1;
+            while (j < n && buf[(size_t)j] != mapa[a + j])
+                j++;
+            if (directo)
+                pon(d->nuevos, a + i, mapa + a + i, (size_t)(j - i));
+            else
+                bien = bd_escribe(fd, mapa + a + i, (size_t)(j - i), a + i);
+            i = j;
+        }
+    }
+    bd_acceso.suelta(mapa, longitud);
+    return bien;
+}

@@ -206,6 +206,14 @@ bool toma_cerrojo(const std::string& real, const std::string& orden) {
 int prepara_escritura(const std::string& ruta, const std::string& orden, std::string& real) {
     if (!ruta_de_verdad(ruta, real)) return USO;
     if (!toma_cerrojo(real, orden)) return EN_USO;
+    // Una operacion que quedo a medias se deshace antes de mirar el fichero.
+    if (!bd_recupera(real)) {
+        fprintf(stderr,
+                "alumnos-datos: %s tiene una operación a medias que no se puede deshacer: "
+                "%s. No se ha tocado nada.\n",
+                ruta.c_str(), sis_texto_error(errno).c_str());
+        return USO;
+    }
     // Un disco lleno o un limite de tamano se dicen como un fallo al escribir, sin morir a medias.
     sis_errores_sin_senales();
     return 0;
@@ -325,8 +333,9 @@ int orden_repara(const std::string& ruta) {
                 sis_texto_error(errno).c_str());
         return USO;
     }
-    bool bien = aplica_reparacion(fd, a, r);
+    bool bien = bd_diario_asocia(fd, real, false) && aplica_reparacion(fd, a, r);
     int e = errno;
+    bd_diario_suelta(fd);
     sis_cierra(fd);
     if (!bien) {
         fprintf(stderr, "alumnos-datos: fallo al escribir %s: %s; el original está en %s\n",

@@ -49,7 +49,12 @@ int clave(void* datos, const char* seccion, const char* nombre, const char* valo
         bien = papel_pon_plantilla(valor, origen, *l->ajustes, motivo);
     else if (s == "etiquetas" && k == "inicial")
         bien = papel_pon_inicial(valor, origen, *l->ajustes, motivo);
-    else {
+    else if (s == "copias" && k == "dias")
+        bien = papel_pon_dias_copias(valor, *l->ajustes, motivo);
+    else if (s == "copias") {
+        bien = false;
+        motivo = "en [copias] solo hay la clave dias, no \u00ab" + std::string(nombre) + "\u00bb";
+    } else {
         bien = false;
         if (s == "papel")
             motivo =
@@ -119,6 +124,17 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
     }
     a.inicial = int(n);
     a.origen_inicial = origen;
+    return true;
+}
+
+bool papel_pon_dias_copias(const std::string& v, AjustesPapel& a, std::string& motivo) {
+    long n = 0;
+    if (!entero(v, n) || n > 36500) {
+        motivo = "los d\u00edas de las copias son un n\u00famero entero desde 0 (0: sin copias), "
+                 "no \u00ab" + v + "\u00bb";
+        return false;
+    }
+    a.dias_copias = int(n);
     return true;
 }
 

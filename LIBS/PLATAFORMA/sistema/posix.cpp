@@ -583,6 +583,10 @@ bool sis_borra(const std::string& ruta) {
     return unlink(ruta.c_str()) == 0;
 }
 
+bool sis_borra_directorio(const std::string& ruta) {
+    return rmdir(ruta.c_str()) == 0;
+}
+
 bool sis_renombra(const std::string& antigua, const std::string& nueva) {
     return rename(antigua.c_str(), nueva.c_str()) == 0;
 }

@@ -832,6 +832,12 @@ bool sis_borra(const std::string& ruta) {
     return false;
 }
 
+bool sis_borra_directorio(const std::string& ruta) {
+    if (RemoveDirectoryW(ancho(ruta).c_str())) return true;
+    pon_errno();
+    return false;
+}
+
 bool sis_renombra(const std::string& antigua, const std::string& nueva) {
     // Como rename de POSIX: el nombre nuevo se reemplaza si existe, y el cambio queda en el
     // disco al volver.

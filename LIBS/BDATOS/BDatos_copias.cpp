@@ -64,8 +64,9 @@ void borra_carpeta(const std::string& carpeta) {
     sis_borra_directorio(carpeta);
 }
 
-// Copia de a en b (nuevo), llevada al disco.
-bool copia_fichero(const std::string& a, const std::string& b, std::string& motivo) {
+} // namespace
+
+bool copias_copia_fichero(const std::string& a, const std::string& b, std::string& motivo) {
     int o = bd_acceso.abre(a.c_str(), SIS_SOLO_LEER);
     if (o < 0) {
         motivo = a + ": " + sis_texto_error(errno);
@@ -95,6 +96,8 @@ bool copia_fichero(const std::string& a, const std::string& b, std::string& moti
     return bien;
 }
 
+namespace {
+
 // Antes del primer cambio de cada operacion: la copia de hoy, si falta.
 void antes_de_cambiar(void) {
     Activas& a = activas();
@@ -107,7 +110,7 @@ void antes_de_cambiar(void) {
     if (!copias_haz(a.trabajo, a.ficheros, hoy, motivo))
         // Se dice una vez y se sigue: el cambio importa mas que la copia.
         fprintf(stderr,
-                "alumnos: no se pudo hacer la copia del día en %s/copias/%s (%s); se sigue sin "
+                "aviso: no se pudo hacer la copia del día en %s/copias/%s (%s); se sigue sin "
                 "ella.\n",
                 a.trabajo.c_str(), hoy.c_str(), motivo.c_str());
     copias_poda(a.trabajo, a.dias, hoy);
@@ -169,7 +172,7 @@ bool copias_haz(const std::string& trabajo, const std::vector<std::string>& fich
     for (const std::string& f : ficheros) {
         std::string origen = trabajo + "/" + f;
         if (!sis_existe(origen)) continue;
-        bien = copia_fichero(origen, paso + "/" + nombre_de(f), motivo);
+        bien = copias_copia_fichero(origen, paso + "/" + nombre_de(f), motivo);
         if (!bien) break;
     }
     // Todo en el disco antes del nombre bueno; y el nombre bueno, en el disco.

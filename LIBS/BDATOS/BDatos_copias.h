@@ -23,6 +23,9 @@ std::string copias_ahora(void);
 bool copias_haz(const std::string& trabajo, const std::vector<std::string>& ficheros,
                 const std::string& nombre, std::string& motivo);
 
+// Copia de a en b (que no existe), llevada al disco.
+bool copias_copia_fichero(const std::string& a, const std::string& b, std::string& motivo);
+
 // Quita las copias de mas de dias dias antes de hoy ("AAAA-MM-DD").
 void copias_poda(const std::string& trabajo, int dias, const std::string& hoy);
 

@@ -16,6 +16,7 @@
 #include "ALUM_GST.h"
 #include "BDatos.h"
 #include "BDatos_es.h"
+#include "datos_copias.h"
 #include "datos_csv.h"
 #include "datos_etiquetas.h"
 #include "datos_fichero.h"
@@ -62,6 +63,12 @@ const char* const AYUDA =
     "                      en blanco). Se comprueban todas las filas antes y no se\n"
     "                      escribe nada si alguna está mal. CSV \"-\": la entrada estándar\n"
     "                      (como mucho 256 MiB, un millón de filas y 64 KiB por fila)\n"
+    "\n"
+    "  copias [--dir DIR]  las copias del día del directorio de trabajo DIR (por\n"
+    "                      omisión, el del programa): fecha, registros y bytes\n"
+    "  restaura AAAA-MM-DD [--dir DIR]\n"
+    "                      vuelve a esa copia (con el programa cerrado); lo que había\n"
+    "                      queda antes en otra copia con la hora en el nombre\n"
     "\n"
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
@@ -214,6 +221,8 @@ int prepara_escritura(const std::string& ruta, const std::string& orden, std::st
                 ruta.c_str(), sis_texto_error(errno).c_str());
         return USO;
     }
+    // La copia del dia, antes del primer cambio.
+    activa_copias_de(real);
     // Un disco lleno o un limite de tamano se dicen como un fallo al escribir, sin morir a medias.
     sis_errores_sin_senales();
     return 0;
@@ -720,6 +729,10 @@ int principal(int argc, char* argv[]) {
         }
     }
     std::string orden = args[0];
+    if (orden == "copias" || orden == "restaura") {
+        std::vector<std::string> resto(args.begin() + 1, args.end());
+        return orden == "copias" ? orden_copias(resto) : orden_restaura(resto);
+    }
     std::vector<std::string> pos;
     char separador = 0;
     std::string salida;

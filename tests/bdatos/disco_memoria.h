@@ -339,4 +339,15 @@ inline Imagen tras_corte(const Imagen& antes, const std::vector<Suceso>& v, size
     return im;
 }
 
+// Lo que queda si el proceso muere justo antes del suceso `corte` (sin corte de luz): el
+// sistema conserva todo lo escrito hasta entonces.
+inline Imagen tras_muerte(const Imagen& antes, const std::vector<Suceso>& v, size_t corte) {
+    Imagen im = antes;
+    for (size_t i = 0; i < corte && i < v.size(); i++)
+        aplica(im, v[i]);
+    for (auto& par : im.nombres)
+        im.nodos[par.second];
+    return im;
+}
+
 } // namespace disco

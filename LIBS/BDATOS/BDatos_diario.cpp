@@ -32,6 +32,13 @@ struct Tramo {
     std::string bytes;
 };
 
+// Un tramo escrito en la operacion: sus bytes nuevos y los del fichero de antes (estos, solo
+// validos hasta donde llegaba el fichero cuando se escribio).
+struct Cambio {
+    std::string nuevo, viejo;
+};
+typedef std::map<int64_t, Cambio> Cambios;
+
 struct Diario {
     int fd = -1;
     std::string ruta;   // la del fichero
@@ -44,7 +51,7 @@ struct Diario {
     int64_t base = 0;     // longitud del fichero al empezar
     int64_t visible = 0;  // bytes del fichero que aun se leen de el (un recorte lo baja)
     int64_t longitud = 0; // la de la operacion
-    std::map<int64_t, std::string> nuevos; // tramos escritos, sin solaparse
+    Cambios nuevos;       // tramos escritos, sin solaparse
 };
 
 // Sin destruir al salir: los BDatos globales se cierran despues de los estaticos de aqui.
@@ -81,29 +88,46 @@ uint64_t lee64(const char* p) {
 }
 
 // Quita de m todo lo que cae en [a, b), conservando lo de fuera de los tramos que lo cruzan.
-void quita(std::map<int64_t, std::string>& m, int64_t a, int64_t b) {
+void quita(Cambios& m, int64_t a, int64_t b) {
     if (a >= b || m.empty()) return;
     auto it = m.lower_bound(a);
     if (it != m.begin()) {
         auto prev = std::prev(it);
-        int64_t ps = prev->first, pe = ps + (int64_t)prev->second.size();
+        int64_t ps = prev->first, pe = ps + (int64_t)prev->second.nuevo.size();
         if (pe > a) {
-            if (pe > b) m[b] = prev->second.substr((size_t)(b - ps));
-            prev->second.resize((size_t)(a - ps));
+            if (pe > b)
+                m[b] = Cambio{prev->second.nuevo.substr((size_t)(b - ps)),
+                              prev->second.viejo.substr((size_t)(b - ps))};
+            prev->second.nuevo.resize((size_t)(a - ps));
+            prev->second.viejo.resize((size_t)(a - ps));
         }
     }
     it = m.lower_bound(a);
     while (it != m.end() && it->first < b) {
-        int64_t s = it->first, e = s + (int64_t)it->second.size();
-        if (e > b) m[b] = it->second.substr((size_t)(b - s));
+        int64_t s = it->first, e = s + (int64_t)it->second.nuevo.size();
+        if (e > b)
+            m[b] = Cambio{it->second.nuevo.substr((size_t)(b - s)),
+                          it->second.viejo.substr((size_t)(b - s))};
         it = m.erase(it);
     }
 }
 
-void pon(std::map<int64_t, std::string>& m, int64_t a, const char* p, size_t n) {
+// Pone en [a, a+n) los bytes nuevos; viejo: lo que se leia alli. Donde ya habia un tramo, sus
+// bytes de antes son los que valen.
+void pon(Cambios& m, int64_t a, const char* nuevo, const char* viejo, size_t n) {
     if (n == 0) return;
-    quita(m, a, a + (int64_t)n);
-    m[a] = std::string(p, n);
+    int64_t b = a + (int64_t)n;
+    Cambio c{std::string(nuevo, n), std::string(viejo, n)};
+    auto it = m.upper_bound(a);
+    if (it != m.begin()) --it;
+    for (; it != m.end() && it->first < b; ++it) {
+        int64_t s = it->first, e = s + (int64_t)it->second.nuevo.size();
+        int64_t x = s > a ? s : a, y = e < b ? e : b;
+        if (x < y)
+            memcpy(&c.viejo[(size_t)(x - a)], it->second.viejo.data() + (x - s), (size_t)(y - x));
+    }
+    quita(m, a, b);
+    m[a] = std::move(c);
 }
 
 // Lo que la operacion ve en [desp, desp+n): el fichero hasta visible, ceros despues y encima
@@ -119,42 +143,42 @@ bool lee_vista(Diario* d, void* buf, size_t n, int64_t desp) {
     auto it = d->nuevos.upper_bound(desp);
     if (it != d->nuevos.begin()) --it;
     for (; it != d->nuevos.end() && it->first < fin; ++it) {
-        int64_t s = it->first, e = s + (int64_t)it->second.size();
+        int64_t s = it->first, e = s + (int64_t)it->second.nuevo.size();
         int64_t a = s > desp ? s : desp, b = e < fin ? e : fin;
-        if (a < b) memcpy(p + (a - desp), it->second.data() + (a - s), (size_t)(b - a));
+        if (a < b) memcpy(p + (a - desp), it->second.nuevo.data() + (a - s), (size_t)(b - a));
     }
     return true;
 }
 
-// Solo se guardan los bytes que cambian frente al fichero; lo de tras el final de antes, todo.
-bool escribe_vista(Diario* d, const void* buf, size_t n, int64_t desp) {
+// Solo se guardan los bytes que cambian frente a lo que se lee ahora (antes, si quien escribe
+// lo acaba de leer; si no, se lee).
+bool escribe_vista(Diario* d, const void* buf, size_t n, int64_t desp, const char* antes) {
     if (desp < 0) return false;
     const char* p = static_cast<const char*>(buf);
     int64_t fin = desp + (int64_t)n;
-    int64_t hasta = fin < d->visible ? fin : d->visible;
-    if (hasta > desp) {
-        std::vector<char> viejo((size_t)(hasta - desp));
-        if (!bd_acceso.lee(d->fd, viejo.data(), viejo.size(), desp)) return false;
-        quita(d->nuevos, desp, hasta);
-        size_t i = 0, m = viejo.size();
-        while (i < m) {
-            // Se salta deprisa lo que no cambia.
-            while (i + 64 <= m && memcmp(&viejo[i], p + i, 64) == 0)
-                i += 64;
-            while (i < m && viejo[i] == p[i])
-                i++;
-            if (i >= m) break;
-            size_t j = i + 1, ultimo = i;
-            while (j < m && j - ultimo <= 16) {
-                if (viejo[j] != p[j]) ultimo = j;
-                j++;
-            }
-            pon(d->nuevos, desp + (int64_t)i, p + i, ultimo + 1 - i);
-            i = ultimo + 1;
-        }
+    std::vector<char> leido;
+    if (!antes) {
+        leido.assign(n, '\0');
+        int64_t hasta = fin < d->longitud ? fin : d->longitud;
+        if (hasta > desp && !lee_vista(d, leido.data(), (size_t)(hasta - desp), desp)) return false;
+        antes = leido.data();
     }
-    int64_t desde = desp > d->visible ? desp : d->visible;
-    if (fin > desde) pon(d->nuevos, desde, p + (desde - desp), (size_t)(fin - desde));
+    size_t i = 0, m = n;
+    while (i < m) {
+        // Se salta deprisa lo que no cambia.
+        while (i + 64 <= m && memcmp(antes + i, p + i, 64) == 0)
+            i += 64;
+        while (i < m && antes[i] == p[i])
+            i++;
+        if (i >= m) break;
+        size_t j = i + 1, ultimo = i;
+        while (j < m && j - ultimo <= 16) {
+            if (antes[j] != p[j]) ultimo = j;
+            j++;
+        }
+        pon(d->nuevos, desp + (int64_t)i, p + i, antes + i, ultimo + 1 - i);
+        i = ultimo + 1;
+    }
     if (fin > d->longitud) d->longitud = fin;
     return true;
 }
@@ -276,29 +300,15 @@ bool aplica(Diario* d) {
     if (bd_antes_de_cambiar) bd_antes_de_cambiar();
     // Los bytes de antes: los de cada tramo escrito que habia, y todo lo que un recorte quita.
     std::vector<Tramo> viejos;
-    std::vector<char> buf;
-    auto it = d->nuevos.begin();
-    while (it != d->nuevos.end() && it->first < d->visible) {
-        // Los tramos cercanos se leen de una vez.
-        int64_t a = it->first, b = a + (int64_t)it->second.size();
-        auto fin = std::next(it);
-        while (fin != d->nuevos.end() && fin->first < d->visible && fin->first - b < HUECO_JUNTO &&
-               fin->first - a < TROZO) {
-            b = fin->first + (int64_t)fin->second.size();
-            ++fin;
-        }
-        if (b > d->visible) b = d->visible;
-        buf.resize((size_t)(b - a));
-        if (!bd_acceso.lee(d->fd, buf.data(), buf.size(), a)) return bd_anota(false);
-        for (; it != fin; ++it) {
-            int64_t x = it->first, y = x + (int64_t)it->second.size();
-            if (y > d->visible) y = d->visible;
-            const char* p = buf.data() + (x - a);
-            if (!viejos.empty() && viejos.back().desp + (int64_t)viejos.back().bytes.size() == x)
-                viejos.back().bytes.append(p, (size_t)(y - x));
-            else
-                viejos.push_back(Tramo{x, std::string(p, (size_t)(y - x))});
-        }
+    for (const auto& t : d->nuevos) {
+        int64_t x = t.first, y = x + (int64_t)t.second.nuevo.size();
+        if (y > d->visible) y = d->visible;
+        if (x >= y) continue;
+        const char* p = t.second.viejo.data();
+        if (!viejos.empty() && viejos.back().desp + (int64_t)viejos.back().bytes.size() == x)
+            viejos.back().bytes.append(p, (size_t)(y - x));
+        else
+            viejos.push_back(Tramo{x, std::string(p, (size_t)(y - x))});
     }
     if (d->visible < d->base) {
         Tramo v{d->visible, std::string((size_t)(d->base - d->visible), '\0')};
@@ -318,16 +328,18 @@ bool aplica(Diario* d) {
     // de en medio), y la longitud final.
     bool bien = true;
     if (d->visible < d->base) bien = bd_anota(bd_acceso.acorta(d->fd, d->visible));
-    it = d->nuevos.begin();
+    std::vector<char> buf;
+    auto it = d->nuevos.begin();
     while (bien && it != d->nuevos.end()) {
-        int64_t a = it->first, b = a + (int64_t)it->second.size();
+        int64_t a = it->first, b = a + (int64_t)it->second.nuevo.size();
         auto fin = std::next(it);
         while (fin != d->nuevos.end() && fin->first - b < HUECO_JUNTO && fin->first - a < TROZO) {
-            b = fin->first + (int64_t)fin->second.size();
+            b = fin->first + (int64_t)fin->second.nuevo.size();
             ++fin;
         }
         if (std::next(it) == fin) {
-            bien = bd_anota(bd_acceso.escribe(d->fd, it->second.data(), it->second.size(), a));
+            const std::string& t = it->second.nuevo;
+            bien = bd_anota(bd_acceso.escribe(d->fd, t.data(), t.size(), a));
         } else {
             buf.resize((size_t)(b - a));
             bien = bd_anota(lee_vista(d, buf.data(), buf.size(), a)) &&
@@ -371,7 +383,7 @@ bool bd_diario_asocia(int fd, const std::string& ruta, bool solo_lectura) {
             d->visible = l < base ? (l < 0 ? 0 : l) : base;
             d->longitud = base;
             for (const Tramo& t : tramos)
-                pon(d->nuevos, t.desp, t.bytes.data(), t.bytes.size());
+                pon(d->nuevos, t.desp, t.bytes.data(), t.bytes.data(), t.bytes.size());
             dilo(ruta, "quedó a medias una operación y el disco es de solo lectura: se abre solo "
                        "para leerlo, como estaba antes de ella, sin cambiarlo.");
         } else {
@@ -484,8 +496,17 @@ bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp) {
         errno = EROFS;
         return bd_anota(false);
     }
-    if (con_memoria(d)) return bd_anota(escribe_vista(d, buf, n, desp));
+    if (con_memoria(d)) return bd_anota(escribe_vista(d, buf, n, desp, nullptr));
     return bd_anota(bd_acceso.escribe(fd, buf, n, desp));
+}
+
+bool bd_escribe_sobre(int fd, const void* buf, const void* antes, size_t n, int64_t desp) {
+    errno = 0;
+    Diario* d = diarios.empty() ? nullptr : busca(fd);
+    if (d && d->profundidad > 0 && !d->solo_lectura && desp >= 0 &&
+        desp + (int64_t)n <= d->longitud)
+        return bd_anota(escribe_vista(d, buf, n, desp, static_cast<const char*>(antes)));
+    return bd_escribe(fd, buf, n, desp);
 }
 
 int64_t bd_longitud(int fd) {
@@ -531,33 +552,40 @@ char* bd_proyecta(int fd, int64_t longitud) {
 bool bd_suelta(int fd, char* mapa, int64_t longitud) {
     if (!mapa) return true;
     // Lo que cambio en la copia, frente al fichero, se escribe como cualquier otra cosa (en una
-    // operacion, que no ha escrito nada mas, va derecho a sus tramos).
+    // operacion, que no ha escrito nada mas, va derecho a sus tramos). El fichero se compara
+    // por otra proyeccion, sin copiarlo, o leido por trozos.
     Diario* d = diarios.empty() ? nullptr : busca(fd);
     bool directo = d && d->profundidad > 0 && !d->solo_lectura;
     bool bien = true;
+    char* original = bd_acceso.proyecta(fd, longitud);
     std::vector<char> buf;
     for (int64_t a = 0; bien && a < longitud; a += TROZO) {
         int64_t n = longitud - a < TROZO ? longitud - a : TROZO;
-        buf.resize((size_t)n);
-        bien = bd_anota(bd_acceso.lee(fd, buf.data(), buf.size(), a));
-        if (!bien || memcmp(buf.data(), mapa + a, (size_t)n) == 0) continue;
+        const char* f = original ? original + a : nullptr;
+        if (!f) {
+            buf.resize((size_t)n);
+            bien = bd_anota(bd_acceso.lee(fd, buf.data(), buf.size(), a));
+            f = buf.data();
+        }
+        if (!bien || memcmp(f, mapa + a, (size_t)n) == 0) continue;
         int64_t i = 0;
         while (bien && i < n) {
-            while (i + 64 <= n && memcmp(&buf[(size_t)i], mapa + a + i, 64) == 0)
+            while (i + 64 <= n && memcmp(f + i, mapa + a + i, 64) == 0)
                 i += 64;
-            while (i < n && buf[(size_t)i] == mapa[a + i])
+            while (i < n && f[i] == mapa[a + i])
                 i++;
             if (i >= n) break;
             int64_t j = i + 1;
-            while (j < n && buf[(size_t)j] != mapa[a + j])
+            while (j < n && f[j] != mapa[a + j])
                 j++;
             if (directo)
-                pon(d->nuevos, a + i, mapa + a + i, (size_t)(j - i));
+                pon(d->nuevos, a + i, mapa + a + i, f + i, (size_t)(j - i));
             else
                 bien = bd_escribe(fd, mapa + a + i, (size_t)(j - i), a + i);
             i = j;
         }
     }
+    if (original) bd_acceso.suelta(original, longitud);
     bd_acceso.suelta(mapa, longitud);
     return bien;
 }

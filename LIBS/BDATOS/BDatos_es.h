@@ -59,6 +59,8 @@ inline bool bd_anota(bool bien) {
 // en bd_confirma.
 bool bd_lee(int fd, void* buf, size_t n, int64_t desp);
 bool bd_escribe(int fd, const void* buf, size_t n, int64_t desp);
+// Lo mismo, sabiendo que alli se leia antes (con bd_lee, justo antes): no se vuelve a leer.
+bool bd_escribe_sobre(int fd, const void* buf, const void* antes, size_t n, int64_t desp);
 int64_t bd_longitud(int fd);
 bool bd_acorta(int fd, int64_t longitud);
 bool bd_sincroniza(int fd);

@@ -83,6 +83,23 @@ void activa_copias_de(const std::string& real) {
     copias_activa(directorio_de(datos), FICHEROS, dias_de_alumnos_conf(), nullptr);
 }
 
+void recupera_si_se_puede(const std::string& ruta) {
+    if (ruta.empty() || !bd_diario_caliente(ruta)) return;
+    std::string real = sis_ruta_real(ruta);
+    if (real.empty()) return;
+    Cerrojo c;
+    DuenoCerrojo dueno;
+    if (dos_cerrojo_datos(directorio_de(real), "alumnos-datos", c, dueno) != CERROJO_TOMADO) {
+        fprintf(stderr,
+                "alumnos-datos: %s tiene una operación en curso (o a medias sin poder "
+                "deshacerla); se lee tal como está.\n",
+                ruta.c_str());
+        return;
+    }
+    bd_recupera(real);
+    sis_suelta_cerrojo(c);
+}
+
 int orden_copias(const std::vector<std::string>& args) {
     std::string dir, error;
     std::vector<std::string> pos;

@@ -11,3 +11,7 @@ int orden_restaura(const std::vector<std::string>& args);
 // Con el fichero real en el datos/ de un directorio de trabajo, la copia del dia se hace antes
 // de su primer cambio (dias, de alumnos.conf).
 void activa_copias_de(const std::string& real);
+
+// Antes de leer un fichero de registros sin escribirlo: una operacion que quedo a medias se
+// deshace si nadie tiene el cerrojo de su directorio (si lo tiene el programa, esta en curso).
+void recupera_si_se_puede(const std::string& ruta);

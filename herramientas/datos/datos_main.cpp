@@ -769,6 +769,10 @@ int principal(int argc, char* argv[]) {
     };
     bool con_separador = separador != 0, con_salida = !salida.empty();
     bool con_etiquetas = hay[0] || hay[1] || hay[2] || hay[3];
+    // Lo que quedo a medias se deshace antes de leerlo, si se puede.
+    if ((orden == "etiquetas" || orden == "info" || orden == "verifica" || orden == "exporta") &&
+        pos.size() == 1)
+        recupera_si_se_puede(pos[0]);
     if (orden == "etiquetas") {
         if (con_separador) return uso("etiquetas no admite --separador");
         if (!pide(1, "etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M] "

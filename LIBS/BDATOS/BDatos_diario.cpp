@@ -119,6 +119,13 @@ void pon(Cambios& m, int64_t a, const char* nuevo, const char* viejo, size_t n) 
     int64_t b = a + (int64_t)n;
     Cambio c{std::string(nuevo, n), std::string(viejo, n)};
     auto it = m.upper_bound(a);
+    // Lo mas corriente: un tramo que no pisa ninguno.
+    bool libre_antes =
+        it == m.begin() || std::prev(it)->first + (int64_t)std::prev(it)->second.nuevo.size() <= a;
+    if (libre_antes && (it == m.end() || it->first >= b)) {
+        m.emplace_hint(it, a, std::move(c));
+        return;
+    }
     if (it != m.begin()) --it;
     for (; it != m.end() && it->first < b; ++it) {
         int64_t s = it->first, e = s + (int64_t)it->second.nuevo.size();

@@ -4,10 +4,15 @@
 // y el diario se anula, al disco. Un corte en cualquier momento deja el fichero, al abrirlo de
 // nuevo, como antes o como despues de la operacion.
 //
-// El diario: una cabecera de 40 bytes ("BDDIARIO", version, tramos, longitud de antes, bytes
-// del cuerpo y una suma FNV-1a de 64 bits de la cabecera y el cuerpo) y, por tramo, su
-// desplazamiento y su longitud (64 bits) y sus bytes de antes. Los bytes escritos tras el final
-// de antes no van: deshacer acorta a la longitud de antes.
+// El diario: una cabecera de 40 bytes ("BDDIARIO", clase, tramos, longitud de antes, bytes
+// del cuerpo y una suma FNV-1a de 64 bits de la cabecera y el cuerpo) y un cuerpo con un sello
+// de la operacion y, por tramo, su desplazamiento y su longitud (64 bits) y sus bytes de antes.
+// Los bytes escritos tras el final de antes no van: deshacer acorta a la longitud de antes.
+//
+// Lo que se anade tras el final se guarda en memoria hasta bd_diario_memoria bytes; pasado eso
+// (un lote grande), un aviso en el diario (clase 2, sin tramos: "acortar a la longitud de
+// antes") va al disco y lo anadido va ya al fichero. Al confirmar, el resto del diario (clase 3,
+// con el mismo sello) va en RANURA, detras del aviso, y el aviso sigue valido hasta el final.
 #include "BDatos_es.h"
 #include "sistema.h"
 
@@ -17,12 +22,14 @@
 #include <set>
 
 void (*bd_antes_de_cambiar)(void) = nullptr;
+int64_t bd_diario_memoria = 16 << 20;
 
 namespace {
 
 const char MAGIA[8] = {'B', 'D', 'D', 'I', 'A', 'R', 'I', 'O'};
-const uint32_t VERSION_DIARIO = 1;
+const uint32_t ENTERO = 1, AVISO = 2, RESTO = 3; // clases de diario
 const size_t CABECERA_DIARIO = 40;
+const int64_t RANURA = 512; // donde va el resto de un diario con aviso
 // Dos tramos cambiados a menos de esto se escriben en el fichero con una sola escritura.
 const int64_t HUECO_JUNTO = 4096;
 const int64_t TROZO = 1 << 20;
@@ -48,10 +55,14 @@ struct Diario {
     int profundidad = 0;
     bool fallida = false;
     // La operacion en curso (o la vista deshecha de solo lectura).
-    int64_t base = 0;     // longitud del fichero al empezar
-    int64_t visible = 0;  // bytes del fichero que aun se leen de el (un recorte lo baja)
-    int64_t longitud = 0; // la de la operacion
-    Cambios nuevos;       // tramos escritos, sin solaparse
+    int64_t base = 0;        // longitud del fichero al empezar
+    int64_t visible = 0;     // bytes del fichero que aun se leen de el (un recorte lo baja)
+    int64_t longitud = 0;    // la de la operacion
+    Cambios nuevos;          // tramos escritos, sin solaparse
+    int64_t anadidos = 0;    // bytes escritos tras base (aproximado)
+    bool directo = false;    // lo de tras base ya va al fichero (con el aviso en el diario)
+    int64_t fin_directo = 0; // hasta donde llega en el fichero
+    uint64_t sello = 0;
 };
 
 // Sin destruir al salir: los BDatos globales se cierran despues de los estaticos de aqui.
@@ -143,7 +154,8 @@ bool lee_vista(Diario* d, void* buf, size_t n, int64_t desp) {
     if (desp < 0 || desp + (int64_t)n > d->longitud) return false;
     char* p = static_cast<char*>(buf);
     int64_t fin = desp + (int64_t)n;
-    int64_t hasta = fin < d->visible ? fin : d->visible;
+    int64_t en_fichero = d->directo ? d->fin_directo : d->visible;
+    int64_t hasta = fin < en_fichero ? fin : en_fichero;
     if (hasta > desp && !bd_acceso.lee(d->fd, p, (size_t)(hasta - desp), desp)) return false;
     if (hasta < desp) hasta = desp;
     memset(p + (hasta - desp), 0, (size_t)(fin - hasta));
@@ -159,10 +171,23 @@ bool lee_vista(Diario* d, void* buf, size_t n, int64_t desp) {
 
 // Solo se guardan los bytes que cambian frente a lo que se lee ahora (antes, si quien escribe
 // lo acaba de leer; si no, se lee).
+bool pasa_a_directo(Diario* d);
+
 bool escribe_vista(Diario* d, const void* buf, size_t n, int64_t desp, const char* antes) {
     if (desp < 0) return false;
     const char* p = static_cast<const char*>(buf);
     int64_t fin = desp + (int64_t)n;
+    if (d->directo && fin > d->base) {
+        // Tras el final de antes, derecho al fichero.
+        int64_t desde = desp > d->base ? desp : d->base;
+        if (!bd_acceso.escribe(d->fd, p + (desde - desp), (size_t)(fin - desde), desde))
+            return false;
+        if (fin > d->fin_directo) d->fin_directo = fin;
+        if (fin > d->longitud) d->longitud = fin;
+        if (desde == desp) return true;
+        n = (size_t)(desde - desp);
+        fin = desde;
+    }
     std::vector<char> leido;
     if (!antes) {
         leido.assign(n, '\0');
@@ -187,36 +212,59 @@ bool escribe_vista(Diario* d, const void* buf, size_t n, int64_t desp, const cha
         i = ultimo + 1;
     }
     if (fin > d->longitud) d->longitud = fin;
+    if (fin > d->base) d->anadidos += fin - (desp > d->base ? desp : d->base);
+    if (!d->directo && d->visible == d->base && d->anadidos > bd_diario_memoria)
+        return pasa_a_directo(d);
     return true;
 }
 
-void acorta_vista(Diario* d, int64_t l) {
+bool acorta_vista(Diario* d, int64_t l) {
+    if (d->directo) {
+        // Lo anadido en el fichero: por debajo del final de antes ya no vale nada.
+        int64_t hasta = l > d->base ? l : d->base;
+        if (hasta < d->fin_directo) {
+            if (!bd_acceso.acorta(d->fd, hasta)) return false;
+            d->fin_directo = hasta;
+        }
+        if (l < d->base) d->directo = false;
+    }
     if (l < d->longitud) quita(d->nuevos, l, d->longitud);
     if (l < d->visible) d->visible = l;
     d->longitud = l;
+    return true;
 }
 
 void limpia(Diario* d) {
     d->nuevos.clear();
     d->profundidad = 0;
     d->fallida = false;
+    d->anadidos = 0;
+    d->directo = false;
 }
 
 // ---- El diario en el disco ----
 
-bool valido(const std::string& j, int64_t& base, std::vector<Tramo>& tramos) {
-    if (j.size() < CABECERA_DIARIO || memcmp(j.data(), MAGIA, 8) != 0) return false;
-    uint32_t version = (uint32_t)lee64(j.data() + 8) & 0xffffffffu;
-    uint64_t n = lee64(j.data() + 8) >> 32;
-    base = (int64_t)lee64(j.data() + 16);
-    uint64_t cuerpo = lee64(j.data() + 24);
-    uint64_t suma = lee64(j.data() + 32);
-    if (version != VERSION_DIARIO || base < 0 || cuerpo > j.size() - CABECERA_DIARIO) return false;
-    uint64_t h = fnv(FNV_INICIO, j.data(), 32);
-    h = fnv(h, j.data() + CABECERA_DIARIO, (size_t)cuerpo);
+// Un diario de la clase dada en j desde el desplazamiento desde.
+bool lee_parte(const std::string& j, size_t desde, uint32_t& clase, uint64_t& sello, int64_t& base,
+               std::vector<Tramo>& tramos) {
+    if (j.size() < desde + CABECERA_DIARIO + 8) return false;
+    const char* c = j.data() + desde;
+    if (memcmp(c, MAGIA, 8) != 0) return false;
+    clase = (uint32_t)(lee64(c + 8) & 0xffffffffu);
+    uint64_t n = lee64(c + 8) >> 32;
+    base = (int64_t)lee64(c + 16);
+    uint64_t cuerpo = lee64(c + 24);
+    uint64_t suma = lee64(c + 32);
+    if (clase < ENTERO || clase > RESTO || base < 0 || cuerpo < 8 ||
+        cuerpo > j.size() - desde - CABECERA_DIARIO)
+        return false;
+    uint64_t h = fnv(FNV_INICIO, c, 32);
+    h = fnv(h, c + CABECERA_DIARIO, (size_t)cuerpo);
     if (h != suma) return false;
-    const char* p = j.data() + CABECERA_DIARIO;
+    const char* p = c + CABECERA_DIARIO;
     const char* fin = p + cuerpo;
+    sello = lee64(p);
+    p += 8;
     tramos.clear();
     for (uint64_t k = 0; k < n; k++) {
         if (fin - p < 16) return false;
@@ -230,15 +278,38 @@ bool valido(const std::string& j, int64_t& base, std::vector<Tramo>& tramos) {
     return p == fin;
 }
 
-std::string forma_diario(int64_t base, const std::vector<Tramo>& tramos) {
+// Lo que hay que deshacer: un diario entero, o un aviso con (si llego) su resto.
+bool valido(const std::string& j, int64_t& base, std::vector<Tramo>& tramos) {
+    uint32_t clase;
+    uint64_t sello;
+    if (!lee_parte(j, 0, clase, sello, base, tramos)) return false;
+    if (clase == ENTERO) return true;
+    if (clase != AVISO) return false;
+    uint32_t clase_resto;
+    uint64_t sello_resto;
+    int64_t base_resto;
+    std::vector<Tramo> resto;
+    if (lee_parte(j, (size_t)RANURA, clase_resto, sello_resto, base_resto, resto) &&
+        clase_resto == RESTO && sello_resto == sello && base_resto == base)
+        tramos = std::move(resto);
+    return true;
+}
+
+std::string forma_diario(uint32_t clase, uint64_t sello, int64_t base,
+                         const std::vector<Tramo>& tramos) {
     std::string cuerpo;
+    size_t total = 8;
+    for (const Tramo& t : tramos)
+        total += 16 + t.bytes.size();
+    cuerpo.reserve(total);
+    pon64(cuerpo, sello);
     for (const Tramo& t : tramos) {
         pon64(cuerpo, (uint64_t)t.desp);
         pon64(cuerpo, t.bytes.size());
         cuerpo += t.bytes;
     }
     std::string j(MAGIA, 8);
-    pon64(j, VERSION_DIARIO | ((uint64_t)tramos.size() << 32));
+    pon64(j, clase | ((uint64_t)tramos.size() << 32));
     pon64(j, (uint64_t)base);
     pon64(j, cuerpo.size());
     uint64_t h = fnv(FNV_INICIO, j.data(), 32);
@@ -291,6 +362,38 @@ bool abre_diario(Diario* d) {
     return true;
 }
 
+uint64_t nuevo_sello() {
+    static uint64_t n = 0;
+    return ((uint64_t)sis_milisegundos() << 20) ^ (++n * 0x9E3779B97F4A7C15ull);
+}
+
+// Un lote grande: el aviso al disco y lo anadido hasta ahora, ya al fichero.
+bool pasa_a_directo(Diario* d) {
+    if (!abre_diario(d)) return false;
+    d->sello = nuevo_sello();
+    std::string j = forma_diario(AVISO, d->sello, d->base, {});
+    if (!bd_acceso.escribe(d->fd_diario, j.data(), j.size(), 0) ||
+        !bd_acceso.sincroniza(d->fd_diario))
+        return false;
+    d->directo = true;
+    d->fin_directo = d->base;
+    for (auto it = d->nuevos.lower_bound(d->base); it != d->nuevos.end(); ++it) {
+        const std::string& t = it->second.nuevo;
+        if (!bd_acceso.escribe(d->fd, t.data(), t.size(), it->first)) return false;
+        int64_t fin = it->first + (int64_t)t.size();
+        if (fin > d->fin_directo) d->fin_directo = fin;
+    }
+    quita(d->nuevos, d->base, INT64_MAX);
+    return true;
+}
+
+// Una operacion que no se confirma y ya escribio tras el final: se quita y se anula el aviso.
+void deshaz_directo(Diario* d) {
+    if (!d->directo) return;
+    bool bien = bd_acceso.acorta(d->fd, d->base) && bd_acceso.sincroniza(d->fd);
+    if (!bien || !anula_diario(d->fd_diario)) d->roto = true;
+}
+
 std::set<std::string>& dichos() {
     static std::set<std::string>* s = new std::set<std::string>;
     return *s;
@@ -322,12 +425,18 @@ bool aplica(Diario* d) {
         if (!bd_acceso.lee(d->fd, &v.bytes[0], v.bytes.size(), d->visible)) return bd_anota(false);
         viejos.push_back(std::move(v));
     }
-    std::string j = forma_diario(d->base, viejos);
+    // Con aviso, el resto detras de el; si no, el diario entero al principio.
+    std::string j = forma_diario(d->directo ? RESTO : ENTERO, d->sello, d->base, viejos);
+    int64_t donde = d->directo ? RANURA : 0;
     if (!bd_anota(abre_diario(d))) return false;
-    if (!bd_anota(bd_acceso.escribe(d->fd_diario, j.data(), j.size(), 0)) ||
+    if (!bd_anota(bd_acceso.escribe(d->fd_diario, j.data(), j.size(), donde)) ||
         !bd_anota(bd_acceso.sincroniza(d->fd_diario))) {
-        // El fichero no se ha tocado: un diario que quedara valido no cambiaria nada.
-        anula_diario(d->fd_diario);
+        // Dentro del fichero no se ha tocado nada: un diario que quedara valido no cambiaria
+        // nada (y uno con aviso acortaria lo anadido).
+        if (d->directo)
+            deshaz_directo(d);
+        else
+            anula_diario(d->fd_diario);
         return false;
     }
 
@@ -458,7 +567,13 @@ bool bd_empieza(int fd) {
         errno = d->roto ? EIO : EROFS;
         return bd_anota(false);
     }
-    if (d->profundidad++ > 0) return !d->fallida;
+    if (d->profundidad > 0) {
+        // Dentro de otra: una que ya fallo no sigue.
+        if (d->fallida) return bd_anota(false);
+        d->profundidad++;
+        return true;
+    }
+    d->profundidad = 1;
     int64_t l = bd_acceso.longitud(fd);
     if (l < 0) {
         d->profundidad = 0;
@@ -476,6 +591,7 @@ bool bd_confirma(int fd) {
     if (d->profundidad <= 0) return false;
     if (--d->profundidad > 0) return !d->fallida;
     bool bien = !d->fallida && aplica(d);
+    if (d->fallida) deshaz_directo(d);
     limpia(d);
     return bien;
 }
@@ -484,7 +600,10 @@ void bd_anula(int fd) {
     Diario* d = busca(fd);
     if (!d || d->profundidad <= 0) return;
     d->fallida = true;
-    if (--d->profundidad == 0) limpia(d);
+    if (--d->profundidad == 0) {
+        deshaz_directo(d);
+        limpia(d);
+    }
 }
 
 // ---- Los accesos del motor ----
@@ -534,8 +653,7 @@ bool bd_acorta(int fd, int64_t longitud) {
     }
     if (con_memoria(d)) {
         if (longitud < 0) return false;
-        acorta_vista(d, longitud);
-        return true;
+        return bd_anota(acorta_vista(d, longitud));
     }
     return bd_anota(bd_acceso.acorta(fd, longitud));
 }

@@ -98,6 +98,10 @@ bool bd_empieza(int fd);
 bool bd_confirma(int fd);
 void bd_anula(int fd); // se descarta lo escrito desde el bd_empieza de fuera
 
+// Bytes anadidos tras el final que una operacion guarda en memoria; pasado eso van ya al
+// fichero (un lote grande no se queda entero en memoria).
+extern int64_t bd_diario_memoria;
+
 // Se llama antes del primer cambio en un fichero de cada operacion (las copias del dia).
 extern void (*bd_antes_de_cambiar)(void);
 

@@ -53,6 +53,7 @@ enum Operacion {
     AJUSTES,
     CREA,
     REPARA,
+    LOTE,
     NUM_OPERACIONES
 };
 const char* const NOMBRES[] = {"EscribeReg",
@@ -64,7 +65,8 @@ const char* const NOMBRES[] = {"EscribeReg",
                                "SalvaDatosUsuario",
                                "ajustes",
                                "fichero nuevo",
-                               "repara"};
+                               "repara",
+                               "lote"};
 
 // Lo que se hace en una operacion; se repite igual con un fallo.
 struct Paso {
@@ -131,8 +133,9 @@ struct Campana {
                : dado < 78 ? COMPACTA
                : dado < 82 ? DATOS_USUARIO
                : dado < 90 ? AJUSTES
-               : dado < 95 ? CREA
-                           : REPARA;
+               : dado < 94 ? CREA
+               : dado < 97 ? REPARA
+                           : LOTE;
         if (p.op == COMPACTA && bd.NRegTotal() == N) p.op = BORRA;
         p.pos = N > 0 ? (long)(azar() % N) : 0;
         if (p.op == EDITA) {
@@ -160,6 +163,12 @@ struct Campana {
             p.ruta = dir + "/datos/" + n;
         } else if (p.op == REPARA) {
             prepara_reparacion(p);
+        } else if (p.op == LOTE) {
+            // Varias altas al final, una ficha cambiada y un alta al principio, como una sola
+            // operacion; con poca memoria, lo anadido va al fichero antes de confirmar.
+            for (int k = 0; k < 6; k++)
+                p.datos += registro(++ultimo, 0, (unsigned char)azar());
+            p.ab = (char)(azar() % 2);
         }
         return p;
     }
@@ -217,6 +226,22 @@ struct Campana {
         case CREA: {
             BDatos n;
             return n.AbrirReg(p.nombre_dos.c_str(), S);
+        }
+        case LOTE: {
+            if (!bd_empieza(b.handle_BDatos)) return 1;
+            int r = 0;
+            for (int k = 0; r == 0 && k < 5; k++)
+                r = b.InsReg(p.datos.data() + (size_t)k * S, b.Registros() - 1, 1);
+            std::string v((size_t)S, '\0');
+            if (r == 0) r = b.LeeReg(&v[0], 0);
+            v[50] ^= 1;
+            if (r == 0) r = b.EscribeReg(v.data(), 0);
+            if (r == 0 && p.ab) r = b.InsReg(p.datos.data() + 5 * (size_t)S, 0, 0);
+            if (r != 0) {
+                bd_anula(b.handle_BDatos);
+                return 1;
+            }
+            return bd_confirma(b.handle_BDatos) ? 0 : 1;
         }
         case REPARA: {
             int fd = bd_acceso.abre(p.ruta.c_str(), SIS_LEER_ESCRIBIR);
@@ -291,11 +316,12 @@ struct Campana {
         fallos++;
         const std::vector<disco::Suceso> sucesos = disco::estado().sucesos;
         // Sin corte: lo que queda en el disco despues de volver (y cerrar).
-        corta(p, estado_antes.ahora, despues, sucesos, sucesos.size(), "con fallo");
+        const std::string como = "con un fallo en la llamada " + std::to_string(n);
+        corta(p, estado_antes.ahora, despues, sucesos, sucesos.size(), como.c_str());
         if (::testing::Test::HasFatalFailure()) return;
         for (int k = 0; k < 2; k++) {
             corta(p, estado_antes.ahora, despues, sucesos, azar() % (sucesos.size() + 1),
-                  "con fallo");
+                  como.c_str());
             if (::testing::Test::HasFatalFailure()) return;
         }
     }
@@ -315,6 +341,12 @@ void campana(int64_t sector, int total, unsigned semilla) {
     c.dir = dir.ruta;
     disco::estado().azar = &c.azar;
     disco::estado().anota = false;
+    // Un lote pasa de la memoria al fichero a mitad.
+    struct Memoria {
+        int64_t antes = bd_diario_memoria;
+        ~Memoria() { bd_diario_memoria = antes; }
+    } memoria_lote;
+    bd_diario_memoria = 3 * S;
     ASSERT_EQ(c.bd.AbrirReg(RUTA, S), 0);
     ASSERT_EQ(c.ajustes.AbrirReg(RUTA_AJUSTES, S_AJUSTES), 0);
     ASSERT_EQ(c.ajustes.InsReg(registro(1, 0, 0, S_AJUSTES).data(), 0, 1), 0);

@@ -63,6 +63,7 @@ struct Diario {
     bool directo = false;    // lo de tras base ya va al fichero (con el aviso en el diario)
     int64_t fin_directo = 0; // hasta donde llega en el fichero
     uint64_t sello = 0;
+    bool avisado = false; // bd_antes_de_cambiar ya se llamo en esta operacion
 };
 
 // Sin destruir al salir: los BDatos globales se cierran despues de los estaticos de aqui.
@@ -240,6 +241,7 @@ void limpia(Diario* d) {
     d->fallida = false;
     d->anadidos = 0;
     d->directo = false;
+    d->avisado = false;
 }
 
 // ---- El diario en el disco ----
@@ -367,8 +369,16 @@ uint64_t nuevo_sello() {
     return ((uint64_t)sis_milisegundos() << 20) ^ (++n * 0x9E3779B97F4A7C15ull);
 }
 
+// Antes del primer cambio en el fichero de cada operacion.
+void antes_de_cambiar(Diario* d) {
+    if (d->avisado) return;
+    d->avisado = true;
+    if (bd_antes_de_cambiar) bd_antes_de_cambiar();
+}
+
 // Un lote grande: el aviso al disco y lo anadido hasta ahora, ya al fichero.
 bool pasa_a_directo(Diario* d) {
+    antes_de_cambiar(d);
     if (!abre_diario(d)) return false;
     d->sello = nuevo_sello();
     std::string j = forma_diario(AVISO, d->sello, d->base, {});
@@ -407,7 +417,7 @@ void dilo(const std::string& ruta, const char* texto) {
 // Lo escrito en la operacion de d va al fichero con su diario.
 bool aplica(Diario* d) {
     if (d->nuevos.empty() && d->visible == d->base && d->longitud == d->base) return true;
-    if (bd_antes_de_cambiar) bd_antes_de_cambiar();
+    antes_de_cambiar(d);
     // Los bytes de antes: los de cada tramo escrito que habia, y todo lo que un recorte quita.
     std::vector<Tramo> viejos;
     for (const auto& t : d->nuevos) {
@@ -591,7 +601,8 @@ bool bd_confirma(int fd) {
     if (d->profundidad <= 0) return false;
     if (--d->profundidad > 0) return !d->fallida;
     bool bien = !d->fallida && aplica(d);
-    if (d->fallida) deshaz_directo(d);
+    // Lo anadido ya en el fichero por una operacion que no quedo hecha, fuera.
+    if (!bien) deshaz_directo(d);
     limpia(d);
     return bien;
 }

@@ -478,9 +478,20 @@ bool aplica(Diario* d) {
     bien = bien && bd_anota(bd_acceso.sincroniza(d->fd));
     if (bien && bd_anota(anula_diario(d->fd_diario))) return true;
     // A medias, o hecha sin poder anular el diario: se deshace ya, para que quede como antes
-    // tambien si no se vuelve a abrir.
-    if (deshaz(d->fd, d->base, viejos) && anula_diario(d->fd_diario)) return false;
+    // tambien si no se vuelve a abrir. Solo con el diario entero en el disco (una anulacion que
+    // fallo pudo dejarlo a medias): si no, lo que quede lo deshace la apertura siguiente.
+    bool diario_bueno = bd_acceso.escribe(d->fd_diario, j.data(), j.size(), donde);
+    if (diario_bueno && d->directo) {
+        std::string aviso = forma_diario(AVISO, d->sello, d->base, {});
+        diario_bueno = bd_acceso.escribe(d->fd_diario, aviso.data(), aviso.size(), 0);
+    }
+    diario_bueno = diario_bueno && bd_acceso.sincroniza(d->fd_diario);
+    if (diario_bueno && deshaz(d->fd, d->base, viejos) && anula_diario(d->fd_diario)) {
+        d->directo = false; // ya deshecho
+        return false;
+    }
     d->roto = true;
+    d->directo = false; // lo que queda, con su diario, para la apertura siguiente
     return false;
 }
 

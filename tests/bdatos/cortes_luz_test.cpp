@@ -156,7 +156,7 @@ struct Campana {
         } else if (p.op == DATOS_USUARIO) {
             p.datos.assign(200, (char)azar());
         } else if (p.op == AJUSTES) {
-            p.datos = registro(1, (int)azar(), 0, S_AJUSTES);
+            p.datos = registro(1, (int)(azar() % 100000), 0, S_AJUSTES);
         } else if (p.op == CREA) {
             std::string n = "nuevo" + std::to_string(++nuevos) + ".dbf";
             p.nombre_dos = "datos\\" + n;
@@ -193,6 +193,7 @@ struct Campana {
         // El mismo fichero danado, en el disco en memoria.
         bool anota = disco::estado().anota;
         disco::estado().anota = false;
+        disco::borra(p.ruta.c_str());
         int fd = disco::abre(p.ruta.c_str(), SIS_CREAR_NUEVO);
         disco::escribe(fd, f.data(), f.size(), 0);
         disco::cierra(fd);

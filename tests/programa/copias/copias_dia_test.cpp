@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "copia_parada.h"
 #include "cortes_comun.h"
 #include "escenario.h"
 
@@ -86,4 +87,23 @@ TEST(CopiasDelDia, DosDiasUnaVueltaAtrasYLasViejasSeVan) {
     ASSERT_EQ(escenario::ejecuta(d, AltaYSale("IVO"), "", "2027-02-04 09:00:00").estado, 0);
     v = Copias(d);
     EXPECT_EQ(std::count(v.begin(), v.end(), "2027-02-04"), 0);
+}
+
+// Con el programa en marcha sobre el directorio, restaura no toca nada (en Wine no se prueba:
+// la copia parada espera en una tuberia de POSIX).
+TEST(DatosConElProgramaEnMarcha, RestaurarNoTocaNada) {
+    DirTemporal d;
+    ASSERT_EQ(escenario::ejecuta(d, AltaYSale("ANA"), "", "2027-01-02 10:00:00").estado, 0);
+    ASSERT_EQ(escenario::ejecuta(d, AltaYSale("LUIS"), "", "2027-01-03 10:00:00").estado, 0);
+    const std::string registro = escenario::lee_fichero(d / "datos/alum.dbf");
+    const std::vector<std::string> antes = Copias(d);
+    copias::CopiaParada p;
+    ASSERT_TRUE(p.arranca(d.ruta, "key Enter\n", "key Esc\n" + std::string(cortes::SALIR)));
+    escenario::Resultado r = Datos(d, "restaura 2027-01-03 --dir '" + d.ruta + "'");
+    EXPECT_EQ(r.estado, 3) << r.salida << r.errores;
+    EXPECT_NE(r.errores.find("en uso"), std::string::npos) << r.errores;
+    p.sigue();
+    EXPECT_EQ(p.termina(), 0);
+    EXPECT_EQ(escenario::lee_fichero(d / "datos/alum.dbf"), registro);
+    EXPECT_EQ(Copias(d), antes);
 }

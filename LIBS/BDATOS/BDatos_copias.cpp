@@ -15,6 +15,16 @@
 
 namespace {
 
+bool strncasecmp_ascii(const std::string& a, const std::string& b) {
+    for (size_t i = 0; i < a.size(); i++) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 struct Activas {
     bool activas = false;
     std::string trabajo;
@@ -32,6 +42,33 @@ Activas& activas() {
 std::string nombre_de(const std::string& ruta) {
     size_t b = ruta.rfind('/');
     return b == std::string::npos ? ruta : ruta.substr(b + 1);
+}
+
+// La ruta de dir/relativa que existe, sin distinguir mayusculas en cada nombre (los ficheros
+// del DOS pueden venir como DATOS/ALUM.DBF); "" si no hay.
+std::string busca(const std::string& dir, const std::string& relativa) {
+    std::string ruta = dir;
+    size_t desde = 0;
+    while (desde <= relativa.size()) {
+        size_t barra = relativa.find('/', desde);
+        std::string nombre =
+            relativa.substr(desde, barra == std::string::npos ? std::string::npos : barra - desde);
+        std::string exacta = ruta + "/" + nombre;
+        if (sis_existe(exacta)) {
+            ruta = exacta;
+        } else {
+            std::vector<std::string> nombres;
+            std::string hallada;
+            if (sis_lista_directorio(ruta, nombres))
+                for (const std::string& n : nombres)
+                    if (n.size() == nombre.size() && strncasecmp_ascii(n, nombre)) hallada = n;
+            if (hallada.empty()) return "";
+            ruta += "/" + hallada;
+        }
+        if (barra == std::string::npos) break;
+        desde = barra + 1;
+    }
+    return ruta;
 }
 
 // Dias desde 1970-01-01 de una fecha del calendario gregoriano.
@@ -149,6 +186,10 @@ std::string copias_ahora(void) {
     return b;
 }
 
+std::string copias_busca(const std::string& trabajo, const std::string& relativa) {
+    return busca(trabajo, relativa);
+}
+
 bool copias_haz(const std::string& trabajo, const std::vector<std::string>& ficheros,
                 const std::string& nombre, std::string& motivo) {
     std::string copias = trabajo + "/copias";
@@ -170,8 +211,8 @@ bool copias_haz(const std::string& trabajo, const std::vector<std::string>& fich
     }
     bool bien = true;
     for (const std::string& f : ficheros) {
-        std::string origen = trabajo + "/" + f;
-        if (!sis_existe(origen)) continue;
+        std::string origen = busca(trabajo, f);
+        if (origen.empty()) continue;
         bien = copias_copia_fichero(origen, paso + "/" + nombre_de(f), motivo);
         if (!bien) break;
     }
@@ -229,7 +270,7 @@ std::vector<CopiaGuardada> copias_lista(const std::string& trabajo) {
             if (!sis_info(c.carpeta + "/" + f, info) || !info.normal) continue;
             c.ficheros.push_back(f);
             c.bytes += info.longitud;
-            if (f == "alum.dbf") {
+            if (f.size() == 8 && strncasecmp_ascii(f, "alum.dbf")) {
                 int fd = sis_abre(c.carpeta + "/" + f, SIS_SOLO_LEER);
                 Header h;
                 if (fd >= 0 && sis_lee_en(fd, &h, sizeof h, 0)) c.registros = h.NRegistros;

@@ -23,6 +23,9 @@ std::string copias_ahora(void);
 bool copias_haz(const std::string& trabajo, const std::vector<std::string>& ficheros,
                 const std::string& nombre, std::string& motivo);
 
+// La ruta de trabajo/relativa que existe, sin distinguir mayusculas; "" si no hay.
+std::string copias_busca(const std::string& trabajo, const std::string& relativa);
+
 // Copia de a en b (que no existe), llevada al disco.
 bool copias_copia_fichero(const std::string& a, const std::string& b, std::string& motivo);
 

@@ -130,7 +130,8 @@ int orden_restaura(const std::vector<std::string>& args) {
     if (!copias_nombre_valido(nombre) || !sis_es_directorio(copia))
         return mal("no hay ninguna copia " + nombre + " en " + dir +
                    "/copias (véalas con «alumnos-datos copias»)");
-    std::string datos = dir + "/datos";
+    std::string datos = copias_busca(dir, "datos");
+    if (datos.empty()) datos = dir + "/datos";
     Cerrojo cerrojo;
     DuenoCerrojo dueno;
     ResultadoCerrojo r = dos_cerrojo_datos(datos, "alumnos-datos restaura", cerrojo, dueno);
@@ -148,7 +149,7 @@ int orden_restaura(const std::vector<std::string>& args) {
 
     // Lo que quedo a medias se deshace, y lo de ahora se guarda antes de reemplazarlo.
     for (const std::string& f : FICHEROS)
-        if (!bd_recupera(dir + "/" + f))
+        if (!copias_busca(dir, f).empty() && !bd_recupera(copias_busca(dir, f)))
             return mal(dir + "/" + f + ": una operación a medias no se puede deshacer: " +
                        sis_texto_error(errno) + ". No se ha tocado nada.");
     std::string antes = copias_ahora(), motivo;
@@ -160,7 +161,10 @@ int orden_restaura(const std::vector<std::string>& args) {
         if (x.nombre == nombre) c = x;
     int malos = 0;
     for (const std::string& f : c.ficheros) {
-        std::string destino = datos + "/" + f, paso = destino + ".restaura";
+        // Sobre el que hay, aunque tenga otras mayusculas (DATOS/ALUM.DBF del DOS).
+        std::string destino = copias_busca(dir, "datos/" + f);
+        if (destino.empty()) destino = datos + "/" + f;
+        std::string paso = destino + ".restaura";
         sis_borra(paso);
         bool bien = copias_copia_fichero(copia + "/" + f, paso, motivo);
         // Un diario del fichero de antes no es del que llega.
@@ -187,7 +191,7 @@ int orden_restaura(const std::vector<std::string>& args) {
         bool esta = false;
         for (const std::string& x : c.ficheros)
             esta = esta || x == n;
-        if (!esta && sis_existe(dir + "/" + f))
+        if (!esta && !copias_busca(dir, f).empty())
             printf("%s no está en la copia: se deja como está.\n", f.c_str());
     }
     printf("Lo que había antes queda en %s/copias/%s.\n", dir.c_str(), antes.c_str());

@@ -1,5 +1,7 @@
 // Un proceso que muere a mitad de una operacion deja un diario valido junto al fichero de
-// verdad; alumnos-datos lo deshace antes de leerlo, y tambien antes de escribirlo.
+// verdad; alumnos-datos lo deshace antes de leerlo, y tambien antes de escribirlo. Con fork y
+// la orden de la shell: solo en Linux (en Windows la prueba de cortes del programa no va).
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -83,3 +85,4 @@ TEST(DiarioHerramienta, DeshaceLaOperacionQueQuedoAMedias) {
         }
     }
 }
+#endif

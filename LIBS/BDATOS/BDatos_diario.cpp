@@ -546,8 +546,12 @@ void bd_diario_suelta(int fd) {
         if (d->fd != fd) continue;
         if (d->fd_diario >= 0) {
             bd_acceso.cierra(d->fd_diario);
-            // Anulado ya: si su borrado se pierde, queda uno que no vale.
-            if (!d->roto) bd_acceso.borra(bd_ruta_diario(d->ruta).c_str());
+            // Anulado ya: si su borrado se pierde, queda uno que no vale. Otro objeto con el
+            // mismo fichero abierto sigue usandolo.
+            bool otro = false;
+            for (Diario* o : diarios)
+                otro = otro || (o != d && o->ruta == d->ruta);
+            if (!d->roto && !otro) bd_acceso.borra(bd_ruta_diario(d->ruta).c_str());
         }
         delete d;
         diarios.erase(diarios.begin() + (long)i);

@@ -193,6 +193,11 @@ std::string copias_busca(const std::string& trabajo, const std::string& relativa
 bool copias_haz(const std::string& trabajo, const std::vector<std::string>& ficheros,
                 const std::string& nombre, std::string& motivo) {
     std::string copias = trabajo + "/copias";
+    // Las copias se quedan en el directorio de trabajo: no a traves de un enlace.
+    if (sis_es_enlace(copias)) {
+        motivo = copias + " es un enlace; las copias no se hacen a través de él";
+        return false;
+    }
     if (!sis_es_directorio(copias) && !sis_crea_directorio(copias) && !sis_es_directorio(copias)) {
         motivo = copias + ": " + sis_texto_error(errno);
         return false;
@@ -204,7 +209,10 @@ bool copias_haz(const std::string& trabajo, const std::vector<std::string>& fich
     }
     // La carpeta de paso es siempre nueva: una que quedo de un corte se quita.
     std::string paso = copias + "/." + nombre + ".nuevo";
-    if (sis_es_directorio(paso)) borra_carpeta(paso);
+    if (sis_es_enlace(paso))
+        sis_borra(paso);
+    else if (sis_es_directorio(paso))
+        borra_carpeta(paso);
     if (!sis_crea_directorio(paso)) {
         motivo = paso + ": " + sis_texto_error(errno);
         return false;
@@ -261,7 +269,9 @@ std::vector<CopiaGuardada> copias_lista(const std::string& trabajo) {
         CopiaGuardada c;
         c.nombre = n;
         c.carpeta = trabajo + "/copias/" + n;
-        if (!copias_nombre_valido(n) || !sis_es_directorio(c.carpeta)) continue;
+        // Un enlace con nombre de copia no es una copia (ni se borra lo que hay detras).
+        if (!copias_nombre_valido(n) || sis_es_enlace(c.carpeta) || !sis_es_directorio(c.carpeta))
+            continue;
         std::vector<std::string> dentro;
         sis_lista_directorio(c.carpeta, dentro);
         std::sort(dentro.begin(), dentro.end());

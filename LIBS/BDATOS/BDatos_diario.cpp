@@ -351,6 +351,8 @@ bool anula_diario(int fd_diario) {
 bool abre_diario(Diario* d) {
     if (d->fd_diario >= 0) return true;
     std::string r = bd_ruta_diario(d->ruta);
+    // Un enlace plantado en su sitio no se sigue: se quita y se crea uno nuevo.
+    if (sis_es_enlace(r)) bd_acceso.borra(r.c_str());
     int fd = bd_acceso.abre(r.c_str(), SIS_LEER_ESCRIBIR);
     if (fd < 0) {
         fd = bd_acceso.abre(r.c_str(), SIS_CREAR_NUEVO);
@@ -521,8 +523,9 @@ bool bd_diario_asocia(int fd, const std::string& ruta, bool solo_lectura) {
             d->longitud = base;
             for (const Tramo& t : tramos)
                 pon(d->nuevos, t.desp, t.bytes.data(), t.bytes.data(), t.bytes.size());
-            dilo(ruta, "quedó a medias una operación y el disco es de solo lectura: se abre solo "
-                       "para leerlo, como estaba antes de ella, sin cambiarlo.");
+            dilo(ruta, "quedó a medias una operación y no se puede escribir (disco de solo lectura "
+                       "o sin permiso): se abre solo para leerlo, como estaba antes de ella, sin "
+                       "cambiarlo.");
         } else {
             bool bien = deshaz(fd, base, tramos);
             int fdj = bien ? bd_acceso.abre(bd_ruta_diario(ruta).c_str(), SIS_LEER_ESCRIBIR) : -1;

@@ -263,7 +263,9 @@ bool copias_nombre_valido(const std::string& n) {
 std::vector<CopiaGuardada> copias_lista(const std::string& trabajo) {
     std::vector<CopiaGuardada> v;
     std::vector<std::string> nombres;
-    if (!sis_lista_directorio(trabajo + "/copias", nombres)) return v;
+    // Por un enlace, lo de otro sitio: ni se lista ni se poda.
+    if (sis_es_enlace(trabajo + "/copias") || !sis_lista_directorio(trabajo + "/copias", nombres))
+        return v;
     std::sort(nombres.begin(), nombres.end());
     for (const std::string& n : nombres) {
         CopiaGuardada c;

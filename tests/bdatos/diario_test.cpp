@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,39 @@ TEST(Diario, LaCopiaDelDiaQueNoCabeSeDiceUnaVezYSeSigue) {
     // Ni la copia a medias ni su carpeta de paso.
     std::error_code e;
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::u8path(dir / "copias"), e));
+}
+
+namespace {
+
+std::string dia_lejano() {
+    return "2027-06-01";
+}
+
+} // namespace
+
+TEST(Diario, LasCopiasNoSiguenEnlacesPlantados) {
+    namespace fs = std::filesystem;
+    DirPrueba dir;
+    fs::create_directories(fs::u8path(dir / "fuera/2027-01-01"));
+    { std::ofstream(dir / "fuera/2027-01-01/suyo.txt") << "de otro"; }
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirReg(RUTA, S), 0);
+    // copias/ es un enlace a otro sitio: no se copia a traves de el.
+    fs::create_directory_symlink(fs::u8path(dir / "fuera"), fs::u8path(dir / "copias"));
+    copias_activa(dir.ruta, {"datos/diario.dbf"}, 30, dia_lejano);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(bd.InsReg(registro(1, 1).data(), 0, 1), 0);
+    std::string dicho = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dicho.find("enlace"), std::string::npos) << dicho;
+    EXPECT_FALSE(fs::exists(fs::u8path(dir / "fuera/2027-06-01")));
+    // Dentro de copias/, un enlace con nombre de copia vieja no se poda: lo de detras sigue.
+    fs::remove(fs::u8path(dir / "copias"));
+    fs::create_directory(fs::u8path(dir / "copias"));
+    fs::create_directory_symlink(fs::u8path(dir / "fuera/2027-01-01"),
+                                 fs::u8path(dir / "copias/2027-01-01"));
+    copias_activa(dir.ruta, {"datos/diario.dbf"}, 30, dia_lejano);
+    EXPECT_EQ(bd.InsReg(registro(2, 2).data(), 0, 1), 0);
+    copias_desactiva();
+    EXPECT_TRUE(fs::exists(fs::u8path(dir / "copias/2027-06-01/diario.dbf")));
+    EXPECT_TRUE(fs::exists(fs::u8path(dir / "fuera/2027-01-01/suyo.txt")));
 }

@@ -159,6 +159,9 @@ int orden_restaura(const std::vector<std::string>& args) {
     CopiaGuardada c;
     for (const CopiaGuardada& x : copias_lista(dir))
         if (x.nombre == nombre) c = x;
+    if (c.ficheros.empty())
+        return mal("la copia " + nombre + " no tiene ficheros que restaurar; lo de ahora queda " +
+                   "también en " + dir + "/copias/" + antes + ". No se ha tocado nada.");
     int malos = 0;
     for (const std::string& f : c.ficheros) {
         // Sobre el que hay, aunque tenga otras mayusculas (DATOS/ALUM.DBF del DOS).

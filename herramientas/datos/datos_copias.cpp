@@ -147,6 +147,13 @@ int orden_restaura(const std::vector<std::string>& args) {
                    ". No se ha tocado nada.");
     sis_errores_sin_senales();
 
+    CopiaGuardada c;
+    for (const CopiaGuardada& x : copias_lista(dir))
+        if (x.nombre == nombre) c = x;
+    if (c.ficheros.empty())
+        return mal("la copia " + nombre +
+                   " no tiene ficheros que restaurar. No se ha tocado "
+                   "nada.");
     // Lo que quedo a medias se deshace, y lo de ahora se guarda antes de reemplazarlo.
     for (const std::string& f : FICHEROS)
         if (!copias_busca(dir, f).empty() && !bd_recupera(copias_busca(dir, f)))
@@ -156,12 +163,6 @@ int orden_restaura(const std::vector<std::string>& args) {
     if (!copias_haz(dir, FICHEROS, antes, motivo))
         return mal("no se pudo guardar el estado de ahora (" + motivo + "). No se ha tocado nada.");
 
-    CopiaGuardada c;
-    for (const CopiaGuardada& x : copias_lista(dir))
-        if (x.nombre == nombre) c = x;
-    if (c.ficheros.empty())
-        return mal("la copia " + nombre + " no tiene ficheros que restaurar; lo de ahora queda " +
-                   "también en " + dir + "/copias/" + antes + ". No se ha tocado nada.");
     int malos = 0;
     for (const std::string& f : c.ficheros) {
         // Sobre el que hay, aunque tenga otras mayusculas (DATOS/ALUM.DBF del DOS).

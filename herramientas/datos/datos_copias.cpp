@@ -152,8 +152,7 @@ int orden_restaura(const std::vector<std::string>& args) {
         if (x.nombre == nombre) c = x;
     if (c.ficheros.empty())
         return mal("la copia " + nombre +
-                   " no tiene ficheros que restaurar. No se ha tocado "
-                   "nada.");
+                   " no tiene ficheros que restaurar. No se ha tocado nada.");
     // Lo que quedo a medias se deshace, y lo de ahora se guarda antes de reemplazarlo.
     for (const std::string& f : FICHEROS)
         if (!copias_busca(dir, f).empty() && !bd_recupera(copias_busca(dir, f)))

@@ -130,8 +130,8 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
 bool papel_pon_dias_copias(const std::string& v, AjustesPapel& a, std::string& motivo) {
     long n = 0;
     if (!entero(v, n) || n > 36500) {
-        motivo = "los d\u00edas de las copias son un n\u00famero entero desde 0 (0: sin copias), "
-                 "no \u00ab" + v + "\u00bb";
+        motivo = "los d\u00edas de las copias son un n\u00famero entero desde 0 (0: sin copias), ";
+        motivo += "no \u00ab" + v + "\u00bb";
         return false;
     }
     a.dias_copias = int(n);

@@ -154,7 +154,7 @@ bool sis_es_enlace(const std::string& ruta); // un enlace simbolico, aunque no l
 // Los nombres de un directorio (sin "." ni ".."), en el orden del sistema; false si no se lee.
 bool sis_lista_directorio(const std::string& ruta, std::vector<std::string>& nombres);
 bool sis_crea_directorio(const std::string& ruta);
-bool sis_borra(const std::string& ruta); // un fichero
+bool sis_borra(const std::string& ruta);            // un fichero
 bool sis_borra_directorio(const std::string& ruta); // uno vacio
 bool sis_renombra(const std::string& antigua, const std::string& nueva);
 std::string sis_ruta_real(const std::string& ruta); // absoluta, sin enlaces; "" si no existe

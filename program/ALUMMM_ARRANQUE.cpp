@@ -8,7 +8,9 @@
 
 #include "ALUMMM.h"
 #include "ALUM_GST.h"
+#include "BDatos_copias.h"
 #include "KALUMA_BOT.h"
+#include "papel.h"
 
 const char LineasCreditos[4][80] = {
     "Registro de Antiguos Alumnos - equipo de desarrollo  ",
@@ -16,6 +18,15 @@ const char LineasCreditos[4][80] = {
     "P\xA0gina web: http://www.example.org/antiguos-alumnos  ",
     "                                                     ",
 };
+
+// El dia del reloj del programa (el de --time sin ventana), para las copias del dia.
+static std::string FechaDelPrograma(void) {
+    struct date d;
+    getdate(&d);
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.da_year, d.da_mon, d.da_day);
+    return b;
+}
 
 // Copia de las lineas que imprime el cierre.
 static char CreditosSalida[4][80];
@@ -70,6 +81,10 @@ int ArrancaPrograma(int argc, char* argv[]) {
     if (ptr_char == nullptr) Error(6, "Error inicializando Memoria, fuentes");
     LeeFuentes(Config.Vent_msg);
 
+    // Antes del primer cambio de cada dia, los tres ficheros en copias/AAAA-MM-DD.
+    copias_activa(dos_directorio_trabajo(),
+                  {"datos/alum.dbf", "datos/config.cfg", "datos/themes.cfg"},
+                  ajustes_papel.dias_copias, FechaDelPrograma);
     if (BConfig.AbrirReg("datos\\config.cfg", 669) != 0) Error(1, BConfig.cError);
     if (BConfig.Registros() == 0) {
         BConfig.InsReg(&Config, 0, 1);

@@ -1,6 +1,8 @@
 // Motor de ficheros de registros de tamano fijo: una cabecera de 245 bytes y, por cada hueco,
 // una entrada de indice de 5 bytes seguida de los bytes del registro. Insertar, borrar y ordenar
 // solo reescriben entradas de indice; los bytes de los registros no se mueven salvo al compactar.
+// Cada operacion que escribe es entera o nada, con un diario de deshacer junto al fichero
+// (BDatos_diario.cpp).
 //
 // Solo usa la biblioteca estandar y los servicios de ficheros del DOS y del sistema de la
 // plataforma, de modo que la herramienta de datos lo enlaza sin SDL2 ni libpng.
@@ -99,7 +101,7 @@ class BDatos {
     int AnadeLote(FuenteLote siguiente, void* dato, long cuantos);
 
   private:
-    FILE* handle_BDatos; // el fichero abierto
+    int handle_BDatos;   // descriptor del fichero abierto, -1 sin el
     Header BDatosHeader; // copia en memoria de la cabecera; se escribe siempre entera
     long NRegActual;     // ultima posicion leida, escrita o insertada
     char rError;         // 1 = sin fichero abierto, 0 = abierto
@@ -108,6 +110,8 @@ class BDatos {
 
     int Falla(int code);
     void Empieza();
+    // Una operacion que no se acaba: se descarta lo escrito y la cabecera vuelve a la de antes.
+    int Anula(const Header& antes, int code);
 
     // La costura de las pruebas del motor (tests/comun/bdatos_prueba.h): mira y pone el estado
     // de dentro que ninguna operacion deja ver.

@@ -8,7 +8,7 @@
 
 int BDatos::ShortReg() {
     if (rError == 1) return Falla(BD_SIN_FICHERO);
-    int fd = fileno(handle_BDatos);
+    int fd = handle_BDatos;
     int64_t N = BDatosHeader.NRegistros, T = BDatosHeader.NRegTotal;
     int64_t S = (uint16_t)BDatosHeader.SizeReg;
     if (T - N <= 0) return 0;
@@ -54,40 +54,34 @@ int BDatos::ShortReg() {
         origen[(size_t)f] = origen[(size_t)k];
     }
 
-    // En el disco, por fases que un corte de luz no puede mezclar:
-    // 1. los bytes de cada registro que se mueve, a su hueco nuevo (uno de los que quedan, que
-    //    hasta ahora solo designaba una entrada libre: nada visible cambia); al disco;
-    // 2. se corta el fichero: los huecos de detras se van con sus entradas. Si hubiera antes
-    //    entradas nuevas, un corte podria dejar un registro en dos huecos a la vez (y la
-    //    reparacion lo duplicaria); asi, la reparacion solo ve huecos sin entrada, que recupera;
-    // 3. las entradas que cambian y la cabecera; al disco.
-    // Un fallo antes del corte deja el fichero como estaba (lo movido esta en huecos libres); uno
-    // despues, lo que la reparacion devuelve entero: cada registro una vez.
-    bool ok = true, movido = false;
+    // Todo en una operacion: los bytes de cada registro que se mueve, a su hueco nuevo (uno de
+    // los que quedan); el recorte, que se lleva los huecos de detras con sus entradas; las
+    // entradas que cambian y la cabecera. Llega al fichero entero o nada.
+    Header previa = BDatosHeader;
+    if (!bd_empieza(fd)) {
+        delete[] buf;
+        return Falla(BD_POSICION);
+    }
+    bool ok = true;
     for (int64_t d = 0; ok && d < N; d++) {
         int32_t o = origen[(size_t)d];
         if (o == d) continue;
         ok = bd_lee(fd, buf, (size_t)S, bd_desp_registro(S, o)) &&
              bd_escribe(fd, buf, (size_t)S, bd_desp_registro(S, d));
-        movido = true;
     }
     delete[] buf;
-    if (ok && movido) ok = bd_sincroniza(fd);
-    if (!ok) return Falla(BD_POSICION);
-
-    // Sin poder acortar, nada mas: con las entradas nuevas y el fichero largo, los huecos de
-    // detras guardarian copias sin entrada que la reparacion daria por registros.
-    if (!bd_acorta(fd, bd_desp_entrada(S, N))) return Falla(BD_NO_PERMITIDA);
-    // Ya cortado, se acaba aunque el paso al disco falle: lo que queda en el fichero es
-    // consistente, y el fallo se dice.
-    bool al_disco = bd_sincroniza(fd);
+    if (!ok) return Anula(previa, BD_POSICION);
+    if (!bd_acorta(fd, bd_desp_entrada(S, N))) return Anula(previa, BD_NO_PERMITIDA);
     for (int64_t r = 0; ok && r < N; r++)
         if (memcmp(&indice[(size_t)r], &antes[(size_t)r], sizeof(BTree)) != 0)
             ok = bd_escribe_entrada(fd, S, r, indice[(size_t)r]);
-    NRegActual = (long)(N - 1);
     BDatosHeader.NRegTotal = (int32_t)N;
     ok = ok && bd_escribe(fd, &BDatosHeader, sizeof BDatosHeader, 0);
-    ok = bd_sincroniza(fd) && ok && al_disco;
-    if (!ok) return Falla(BD_POSICION);
+    if (!ok) return Anula(previa, BD_POSICION);
+    if (!bd_confirma(fd)) {
+        BDatosHeader = previa;
+        return Falla(BD_POSICION);
+    }
+    NRegActual = (long)(N - 1);
     return 0;
 }

@@ -52,17 +52,34 @@ bool sincroniza_directorio_sistema(const char* ruta_fichero) {
 }
 
 char* proyecta_sistema(int fd, int64_t longitud) {
-    return sis_proyecta(fd, longitud);
+    return sis_proyecta_copia(fd, longitud);
 }
 
 void suelta_sistema(char* mapa, int64_t longitud) {
     sis_suelta_proyeccion(mapa, longitud);
 }
 
+int abre_sistema(const char* ruta, int modo) {
+    return sis_abre(ruta, (ModoApertura)modo);
+}
+
+bool cierra_sistema(int fd) {
+    return sis_cierra(fd);
+}
+
+bool renombra_sistema(const char* de, const char* a) {
+    return sis_renombra(de, a);
+}
+
+bool borra_sistema(const char* ruta) {
+    return sis_borra(ruta);
+}
+
 constexpr AccesoFichero SISTEMA = {
     lee_sistema,      escribe_sistema,    longitud_sistema,
     acorta_sistema,   sincroniza_sistema, sincroniza_directorio_sistema,
-    proyecta_sistema, suelta_sistema,
+    proyecta_sistema, suelta_sistema,     abre_sistema,
+    cierra_sistema,   renombra_sistema,   borra_sistema,
 };
 
 } // namespace
@@ -91,7 +108,7 @@ bool bd_desplaza_arriba(int fd, int64_t S, int64_t desde, int64_t hasta) {
     BTree e;
     if (!bd_lee_entrada(fd, S, hasta - 1, e) || !bd_escribe_entrada(fd, S, hasta, e)) return false;
     // Resto de destinos desde+1 .. hasta-1, de arriba abajo, por trozos de huecos enteros.
-    std::vector<char> buf;
+    std::vector<char> buf, antes;
     const int64_t por_trozo = huecos_por_trozo(S);
     int64_t alto = hasta - 1;
     while (alto >= desde + 1) {
@@ -100,9 +117,11 @@ bool bd_desplaza_arriba(int fd, int64_t S, int64_t desde, int64_t hasta) {
         int64_t n = alto - bajo + 2; // huecos bajo-1 .. alto
         buf.resize((size_t)(n * H));
         if (!bd_lee(fd, buf.data(), buf.size(), bd_desp_entrada(S, bajo - 1))) return false;
+        antes.assign(buf.begin() + H, buf.end());
         for (int64_t k = n - 1; k >= 1; k--)
             memcpy(&buf[(size_t)(k * H)], &buf[(size_t)((k - 1) * H)], BD_TAM_ENTRADA);
-        if (!bd_escribe(fd, &buf[(size_t)H], (size_t)((n - 1) * H), bd_desp_entrada(S, bajo)))
+        if (!bd_escribe_sobre(fd, &buf[(size_t)H], antes.data(), (size_t)((n - 1) * H),
+                              bd_desp_entrada(S, bajo)))
             return false;
         alto = bajo - 1;
     }
@@ -112,7 +131,7 @@ bool bd_desplaza_arriba(int fd, int64_t S, int64_t desde, int64_t hasta) {
 bool bd_desplaza_abajo(int fd, int64_t S, int64_t desde, int64_t hasta) {
     if (desde < 0 || hasta <= desde) return true;
     const int64_t H = S + BD_TAM_ENTRADA;
-    std::vector<char> buf;
+    std::vector<char> buf, antes;
     const int64_t por_trozo = huecos_por_trozo(S);
     // Destinos desde .. hasta-1, de abajo arriba.
     int64_t bajo = desde;
@@ -122,9 +141,11 @@ bool bd_desplaza_abajo(int fd, int64_t S, int64_t desde, int64_t hasta) {
         int64_t n = alto - bajo + 2; // huecos bajo .. alto+1
         buf.resize((size_t)(n * H));
         if (!bd_lee(fd, buf.data(), buf.size(), bd_desp_entrada(S, bajo))) return false;
+        antes.assign(buf.begin(), buf.end() - H);
         for (int64_t k = 0; k + 1 < n; k++)
             memcpy(&buf[(size_t)(k * H)], &buf[(size_t)((k + 1) * H)], BD_TAM_ENTRADA);
-        if (!bd_escribe(fd, buf.data(), (size_t)((n - 1) * H), bd_desp_entrada(S, bajo)))
+        if (!bd_escribe_sobre(fd, buf.data(), antes.data(), (size_t)((n - 1) * H),
+                              bd_desp_entrada(S, bajo)))
             return false;
         bajo = alto + 1;
     }

@@ -3,11 +3,11 @@
 // Sigue el procedimiento paso a paso (pivote en la mitad superior, primero la exploracion por
 // la izquierda, intercambio de entradas cuando i <= j), asi que los registros iguales acaban
 // donde ese procedimiento los deja. Tres cambios:
-// - el fichero se proyecta en memoria mientras dura: cada lectura de registro se compara en las
-//   paginas del fichero, sin copiarlo (los bytes de los registros no se mueven al ordenar, solo
-//   las entradas), y cada intercambio escribe las dos entradas directamente en ellas (sin
-//   proyeccion, las lecturas y escrituras de la tabla de acceso); todo llega al disco de una vez
-//   al final;
+// - el fichero se proyecta en memoria (copia privada) mientras dura: cada lectura de registro se
+//   compara en las paginas de la copia, sin copiarlo otra vez (los bytes de los registros no se
+//   mueven al ordenar, solo las entradas), y cada intercambio escribe las dos entradas en ella
+//   (sin proyeccion, las lecturas y escrituras de la tabla de acceso); lo que cambio llega al
+//   fichero como una operacion, con su diario, al final;
 // - se recursa en el tramo menor y se itera en el mayor, con lo que la pila es logaritmica; los
 //   dos tramos son disjuntos, el orden en que se tratan no cambia el fichero, y la ultima
 //   posicion leida se calcula como la dejaria el orden original;
@@ -253,16 +253,21 @@ int BDatos::SortRegi(FuncionComparaReg fcmp, long izquierda, long derecha) {
     o.A = A;
     o.B = B;
     o.fcmp = fcmp;
-    o.fd = fileno(handle_BDatos);
+    o.fd = handle_BDatos;
     o.S = (uint16_t)BDatosHeader.SizeReg;
     o.N = BDatosHeader.NRegistros;
+    // Una operacion entera o nada: los intercambios (en la copia proyectada, o por la tabla de
+    // acceso), con su diario, al fichero de una vez al final.
+    bool bien = bd_empieza(o.fd);
     o.longitud = bd_longitud(o.fd);
-    o.mapa = bd_acceso.proyecta(o.fd, o.longitud);
+    o.mapa = bien ? bd_proyecta(o.fd, o.longitud) : nullptr;
     o.limite = bd_orden_profundidad_maxima(derecha - izquierda + 1);
-    bool bien = ordena(o, izquierda, derecha, 0);
-    if (o.mapa) bd_acceso.suelta(o.mapa, o.longitud);
-    // Los intercambios hechos (por la proyeccion o no), al disco de una vez.
-    bien = bd_sincroniza(o.fd) && bien;
+    bien = bien && ordena(o, izquierda, derecha, 0);
+    if (o.mapa) bien = bd_suelta(o.fd, o.mapa, o.longitud) && bien;
+    if (bien)
+        bien = bd_confirma(o.fd);
+    else
+        bd_anula(o.fd);
     if (propios) {
         delete[] A;
         delete[] B;

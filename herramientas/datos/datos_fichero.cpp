@@ -237,7 +237,8 @@ Reparacion planea_reparacion(const Analisis& a) {
 }
 
 bool aplica_reparacion(int fd, const Analisis& a, const Reparacion& r) {
-    bool bien = true;
+    // Entera o nada, con el diario del fichero si fd lo tiene.
+    bool bien = bd_empieza(fd);
     for (int64_t k = 0; bien && k < (int64_t)r.indice.size(); k++)
         if (memcmp(&r.indice[(size_t)k], &a.entradas[(size_t)k], sizeof(BTree)) != 0)
             bien = bd_escribe_entrada(fd, a.S, k, r.indice[(size_t)k]);
@@ -246,5 +247,7 @@ bool aplica_reparacion(int fd, const Analisis& a, const Reparacion& r) {
     h.NRegTotal = r.T;
     bien = bien && bd_escribe(fd, &h, sizeof h, 0);
     if (bien && a.longitud != r.longitud) bien = bd_acorta(fd, r.longitud);
-    return bien && bd_sincroniza(fd);
+    if (bien) return bd_confirma(fd);
+    bd_anula(fd);
+    return false;
 }

@@ -17,6 +17,7 @@
 #include "BDatos.h"
 #include "BDatos_es.h"
 #include "datos_correos.h"
+#include "datos_copias.h"
 #include "datos_csv.h"
 #include "datos_etiquetas.h"
 #include "datos_fichero.h"
@@ -80,6 +81,12 @@ const char* const AYUDA =
     "                      «Nombre Apellidos <correo>» de cada ficha con correo,\n"
     "                      una por línea, para pegarlas como destinatarios; con\n"
     "                      --separador, en una línea separadas por C y un blanco\n"
+    "\n"
+    "  copias [--dir DIR]  las copias del día del directorio de trabajo DIR (por\n"
+    "                      omisión, el del programa): fecha, registros y bytes\n"
+    "  restaura AAAA-MM-DD [--dir DIR]\n"
+    "                      vuelve a esa copia (con el programa cerrado); lo que había\n"
+    "                      queda antes en otra copia con la hora en el nombre\n"
     "\n"
     "  --help              esta ayuda\n"
     "  --version           la versión\n"
@@ -224,6 +231,16 @@ bool toma_cerrojo(const std::string& real, const std::string& orden) {
 int prepara_escritura(const std::string& ruta, const std::string& orden, std::string& real) {
     if (!ruta_de_verdad(ruta, real)) return USO;
     if (!toma_cerrojo(real, orden)) return EN_USO;
+    // Una operacion que quedo a medias se deshace antes de mirar el fichero.
+    if (!bd_recupera(real)) {
+        fprintf(stderr,
+                "alumnos-datos: %s tiene una operación a medias que no se puede deshacer: "
+                "%s. No se ha tocado nada.\n",
+                ruta.c_str(), sis_texto_error(errno).c_str());
+        return USO;
+    }
+    // La copia del dia, antes del primer cambio.
+    activa_copias_de(real);
     // Un disco lleno o un limite de tamano se dicen como un fallo al escribir, sin morir a medias.
     sis_errores_sin_senales();
     return 0;
@@ -345,8 +362,9 @@ int orden_repara(const std::string& ruta) {
                 sis_texto_error(errno).c_str());
         return USO;
     }
-    bool bien = aplica_reparacion(fd, a, r);
+    bool bien = bd_diario_asocia(fd, real, false) && aplica_reparacion(fd, a, r);
     int e = errno;
+    bd_diario_suelta(fd);
     sis_cierra(fd);
     if (!bien) {
         fprintf(stderr, "alumnos-datos: fallo al escribir %s: %s; el original está en %s\n",
@@ -816,6 +834,10 @@ int principal(int argc, char* argv[]) {
     std::string orden = args[0];
     if (orden == "cuentas" || orden == "remesa")
         return orden_sepa(args, {prepara_escritura, ruta_para_bdatos, alumnos_legibles});
+    if (orden == "copias" || orden == "restaura") {
+        std::vector<std::string> resto(args.begin() + 1, args.end());
+        return orden == "copias" ? orden_copias(resto) : orden_restaura(resto);
+    }
     std::vector<std::string> pos;
     char separador = 0;
     std::string salida;
@@ -852,6 +874,10 @@ int principal(int argc, char* argv[]) {
     };
     bool con_separador = separador != 0, con_salida = !salida.empty();
     bool con_etiquetas = hay[0] || hay[1] || hay[2] || hay[3];
+    // Lo que quedo a medias se deshace antes de leerlo, si se puede.
+    if ((orden == "etiquetas" || orden == "info" || orden == "verifica" || orden == "exporta") &&
+        pos.size() == 1)
+        recupera_si_se_puede(pos[0]);
     if (orden == "etiquetas") {
         if (con_separador) return uso("etiquetas no admite --separador");
         if (!pide(1, "etiquetas FICHERO -o SALIDA.pdf [--plantilla P] [--desde N] [--hasta M] "

@@ -1,17 +1,12 @@
-// Compactacion con fallos del disco: el recorte, cada paso al disco y cada escritura fallan por
-// turno sobre el disco en memoria. La compactacion dice que fallo y el fichero queda como lo
-// encuentra alumnos-datos: sin problemas y con los mismos registros en su orden, o reparable a
-// justo los registros vivos, cada uno una vez.
+// Compactacion con fallos del disco: el recorte, cada paso al disco y cada escritura (del
+// fichero y de su diario) fallan por turno sobre el disco en memoria. La compactacion dice que
+// fallo y el fichero queda byte a byte como estaba, con los mismos registros en su orden.
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "datos_fichero.h"
 #include "disco_memoria.h"
 #include "modelo.h"
 
@@ -50,22 +45,9 @@ std::string registro(int id) {
 }
 
 // La identidad de cada registro que se lee del fichero del disco en memoria (-1 si sus bytes no
-// son los que se escribieron), tras verificarlo y, si hace falta, repararlo como alumnos-datos;
-// reparado dice si hizo falta.
-std::vector<int> revisa(const std::string& ruta, bool& reparado, std::string& error) {
+// son los que se escribieron), tras abrirlo de nuevo con el motor.
+std::vector<int> revisa(std::string& error) {
     std::vector<int> v;
-    Analisis a = analiza(ruta);
-    reparado = !problemas(a).empty();
-    if (reparado) {
-        int fd = open(ruta.c_str(), O_RDWR);
-        bool bien = fd >= 0 && aplica_reparacion(fd, a, planea_reparacion(a));
-        if (fd >= 0) close(fd);
-        std::vector<std::string> quedan = problemas(analiza(ruta));
-        if (!bien || !quedan.empty()) {
-            error = "la reparacion no lo deja bien";
-            return v;
-        }
-    }
     BDatos bd;
     if (bd.AbrirReg(RUTA, S) != 0) {
         error = "no se abre";
@@ -102,11 +84,11 @@ TEST(CompactacionConFallos, CadaFalloDejaLosRegistrosVivosUnaVez) {
         }
         bd.CerrarReg();
     }
-    const std::string imagen = disco::estado().fichero;
+    const disco::Imagen imagen = disco::estado().ahora;
     const std::string ruta = dir / "datos/compacta.dbf";
     disco::estado().anota = false;
 
-    // Sin fallos, para contar los pasos al disco y las escrituras.
+    // Sin fallos, para contar los pasos al disco y las escrituras (las del diario tambien).
     bd_acceso = tabla;
     fallo = Fallo();
     {
@@ -115,9 +97,9 @@ TEST(CompactacionConFallos, CadaFalloDejaLosRegistrosVivosUnaVez) {
         ASSERT_EQ(bd.ShortReg(), 0);
     }
     const int pasos = fallo.pasos, escrituras = fallo.escrituras;
-    ASSERT_GE(pasos, 2);
+    ASSERT_GE(pasos, 3);
     ASSERT_GE(escrituras, 2);
-    EXPECT_EQ(disco::estado().fichero.size(), 245u + vivos.size() * (S + 5));
+    EXPECT_EQ(disco::estado().ahora.de(ruta).size(), 245u + vivos.size() * (S + 5));
 
     std::vector<Fallo> casos;
     casos.push_back({Fallo::RECORTE, 0});
@@ -128,7 +110,7 @@ TEST(CompactacionConFallos, CadaFalloDejaLosRegistrosVivosUnaVez) {
     for (const Fallo& c : casos) {
         const char* que[] = {"nada", "el recorte", "el paso al disco", "la escritura"};
         SCOPED_TRACE(std::string("falla ") + que[c.clase] + " " + std::to_string(c.n));
-        disco::estado().fichero = imagen;
+        disco::estado().ahora = imagen;
         fallo = c;
         int r;
         {
@@ -138,23 +120,13 @@ TEST(CompactacionConFallos, CadaFalloDejaLosRegistrosVivosUnaVez) {
         }
         fallo = Fallo();
         EXPECT_NE(r, 0) << "el fallo no se dice";
-        bool reparado = false;
+        // Entera o nada: con cualquier fallo el fichero queda como estaba, byte a byte, sin
+        // que haga falta repararlo.
+        EXPECT_EQ(disco::estado().ahora.de(ruta), imagen.de(ruta));
         std::string error;
-        std::vector<int> leidos = revisa(ruta, reparado, error);
+        std::vector<int> leidos = revisa(error);
         ASSERT_EQ(error, "");
-        if (c.clase == Fallo::RECORTE) {
-            // Nada visible ha cambiado: ni la longitud ni el indice.
-            EXPECT_FALSE(reparado);
-            EXPECT_EQ(disco::estado().fichero.size(), imagen.size());
-        }
-        if (!reparado) {
-            EXPECT_EQ(leidos, vivos);
-        } else {
-            std::vector<int> a = leidos, b = vivos;
-            std::sort(a.begin(), a.end());
-            std::sort(b.begin(), b.end());
-            EXPECT_EQ(a, b) << "la reparacion no da justo los registros vivos";
-        }
+        EXPECT_EQ(leidos, vivos);
     }
     bd_acceso = disco::TABLA;
 }

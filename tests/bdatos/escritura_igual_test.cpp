@@ -51,12 +51,13 @@ TEST(EscrituraIgual, NiEscribeNiPasaAlDisco) {
     EXPECT_EQ(bd.RegActual(), 2);
     EXPECT_EQ(lee_fichero(dir / "datos/igual.dbf"), antes);
 
-    // Un byte distinto, el ultimo: se escribe y se lleva al disco una vez.
+    // Un byte distinto, el ultimo: se escribe y se lleva al disco (con su diario).
     std::string otro = r;
     otro[S - 1] = 'b';
     EXPECT_EQ(bd.EscribeReg(otro.data(), 1), 0);
-    EXPECT_EQ(escrituras, 1);
-    EXPECT_EQ(pasos, 1);
+    EXPECT_GT(escrituras, 0);
+    EXPECT_GT(pasos, 0);
+    EXPECT_NE(lee_fichero(dir / "datos/igual.dbf"), antes);
 
     // Fuera de rango sigue siendo un error, igual o no.
     EXPECT_EQ(bd.EscribeReg(r.data(), 3), 1);
@@ -78,12 +79,13 @@ TEST(EscrituraIgual, TrasUnPasoAlDiscoFallidoSeRepite) {
     falla_paso = false;
     escrituras = pasos = 0;
     EXPECT_EQ(bd.EscribeReg(otro.data(), 0), 0);
-    EXPECT_EQ(escrituras, 1);
-    EXPECT_EQ(pasos, 1);
+    EXPECT_GT(escrituras, 0);
+    EXPECT_GT(pasos, 0);
     // Ya confirmado, la siguiente igual no hace nada.
+    int e = escrituras, n = pasos;
     EXPECT_EQ(bd.EscribeReg(otro.data(), 0), 0);
-    EXPECT_EQ(escrituras, 1);
-    EXPECT_EQ(pasos, 1);
+    EXPECT_EQ(escrituras, e);
+    EXPECT_EQ(pasos, n);
 }
 
 } // namespace

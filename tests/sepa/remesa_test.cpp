@@ -334,7 +334,7 @@ TEST(Remesa, SalidasSegurasYCerrojo) {
     ASSERT_EQ(CERROJO_TOMADO, dos_cerrojo_datos(d.ruta, "prueba", c, dueno));
     r = ejecuta(d, "remesa alum.dbf -o REMESA.xml --fecha 2099-01-15");
     EXPECT_EQ(3, r.estado) << r.errores;
-    close(c.fd); // el cerrojo se suelta al cerrar
+    sis_suelta_cerrojo(c);
     EXPECT_FALSE(existe(d / "REMESA.xml"));
     EXPECT_EQ(antes, lee(d / "alum.dbf"));
     // Una remesa que ya estaba se sustituye entera.

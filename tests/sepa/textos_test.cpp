@@ -152,7 +152,7 @@ TEST(Textos, AjustesDeAlumnosConf) {
         {"[acreedor]\nnombre = ¿¡!\n", "vacío"},
         {"[acreedor]\nnif = B85626240\nidentificador = ES37000G12345674\n",
          "no es el del NIF B85626240"},
-        {"[cobros]\nx = 1\n", "[acreedor] y [remesa]"},
+        {"[cobros]\nx = 1\n", "[acreedor], [remesa] y [copias]"},
     };
     for (auto& c : casos) {
         herramienta::escribe(d / "alumnos.conf", c.texto);

@@ -30,6 +30,10 @@ bool pon_inicial(const std::string& v, const std::string& origen, void* a, std::
 }
 const ClaveAjustes CLAVES_PAPEL[] = {{"tamano", pon_tamano}};
 const ClaveAjustes CLAVES_ETIQUETAS[] = {{"plantilla", pon_plantilla}, {"inicial", pon_inicial}};
+bool pon_dias_copias(const std::string& v, const std::string&, void* a, std::string& motivo) {
+    return papel_pon_dias_copias(v, *static_cast<AjustesPapel*>(a), motivo);
+}
+const ClaveAjustes CLAVES_COPIAS[] = {{"dias", pon_dias_copias}};
 
 template <const char* SECCION, const char* CLAVE>
 bool pon_sepa(const std::string& v, const std::string&, void* a, std::string& motivo) {
@@ -92,6 +96,17 @@ bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesP
     return true;
 }
 
+bool papel_pon_dias_copias(const std::string& v, AjustesPapel& a, std::string& motivo) {
+    long n = 0;
+    if (!ajustes_entero(v, 36500, n)) {
+        motivo = "los d\u00edas de las copias son un n\u00famero entero desde 0 (0: sin copias), ";
+        motivo += "no \u00ab" + v + "\u00bb";
+        return false;
+    }
+    a.dias_copias = int(n);
+    return true;
+}
+
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error) {
     // Las domiciliaciones: sus claves las comprueba LIBS/SEPA; lo que cuadra entre ellas, al
     // acabar el fichero.
@@ -102,6 +117,7 @@ bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::stri
         {"acreedor", CLAVES_ACREEDOR, sizeof CLAVES_ACREEDOR / sizeof CLAVES_ACREEDOR[0],
          &ajustes_sepa},
         {"remesa", CLAVES_REMESA, sizeof CLAVES_REMESA / sizeof CLAVES_REMESA[0], &ajustes_sepa},
+        {"copias", CLAVES_COPIAS, sizeof CLAVES_COPIAS / sizeof CLAVES_COPIAS[0], &a},
     };
     for (const SeccionAjustes& s : ajustes_registradas())
         secciones.push_back(s);

@@ -11,6 +11,7 @@ struct AjustesPapel {
     std::string texto_plantilla = "3x8"; // nombre u ocho numeros, hasta papel_comprueba
     Plantilla plantilla = plantillas_con_nombre()[0]; // la de texto_plantilla, comprobada
     int inicial = 1;                                  // primera etiqueta libre de la hoja, desde 1
+    int dias_copias = 30; // [copias] dias: cuantos dias se guardan las copias del dia (0: ninguna)
     // De donde vino cada valor, para decirlo si no vale ("FICHERO, linea N" o la opcion).
     std::string origen_plantilla, origen_inicial;
 };
@@ -28,6 +29,8 @@ bool papel_pon_plantilla(const std::string& v, const std::string& origen, Ajuste
                          std::string& motivo);
 bool papel_pon_inicial(const std::string& v, const std::string& origen, AjustesPapel& a,
                        std::string& motivo);
+
+bool papel_pon_dias_copias(const std::string& v, AjustesPapel& a, std::string& motivo);
 
 // Lee el fichero, si existe. false con "FICHERO, linea N: motivo" en error.
 bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::string& error);

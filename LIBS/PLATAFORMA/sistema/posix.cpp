@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -156,6 +159,23 @@ char* sis_proyecta(int fd, int64_t longitud) {
 
 void sis_suelta_proyeccion(char* mapa, int64_t longitud) {
     if (mapa) munmap(mapa, size_t(longitud));
+}
+
+char* sis_proyecta_copia(int fd, int64_t longitud) {
+    if (longitud <= 0 || uint64_t(longitud) > SIZE_MAX) return nullptr;
+    void* m = mmap(nullptr, size_t(longitud), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    return m == MAP_FAILED ? nullptr : static_cast<char*>(m);
+}
+
+bool sis_clona(int origen, int destino) {
+#ifdef FICLONE
+    return ioctl(destino, FICLONE, origen) == 0;
+#else
+    (void)origen;
+    (void)destino;
+    errno = EOPNOTSUPP;
+    return false;
+#endif
 }
 
 bool sis_situa_flujo(FILE* f, int64_t pos, int desde) {
@@ -585,6 +605,10 @@ bool sis_borra(const std::string& ruta) {
     return unlink(ruta.c_str()) == 0;
 }
 
+bool sis_borra_directorio(const std::string& ruta) {
+    return rmdir(ruta.c_str()) == 0;
+}
+
 bool sis_renombra(const std::string& antigua, const std::string& nueva) {
     return rename(antigua.c_str(), nueva.c_str()) == 0;
 }
@@ -731,6 +755,11 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string&
     }
     c.fd = fd;
     return CERROJO_TOMADO;
+}
+
+void sis_suelta_cerrojo(Cerrojo& c) {
+    if (c.fd >= 0) close(c.fd);
+    c.fd = -1;
 }
 
 // ---- Procesos ----

@@ -67,6 +67,12 @@ bool sis_sincroniza_directorio(const std::string& ruta);
 // nullptr si no se puede (quien llama lee y escribe por tramos).
 char* sis_proyecta(int fd, int64_t longitud);
 void sis_suelta_proyeccion(char* mapa, int64_t longitud);
+// Lo mismo como copia privada: lo que se escribe en ella no llega nunca al fichero. Se suelta
+// con sis_suelta_proyeccion.
+char* sis_proyecta_copia(int fd, int64_t longitud);
+// El contenido entero de origen en destino (vacio) compartiendo los bloques del disco, donde el
+// sistema de ficheros lo sabe hacer; false si no (quien llama copia los bytes).
+bool sis_clona(int origen, int destino);
 
 // Posicion de un flujo de stdio, en 64 bits (desde: SEEK_SET, SEEK_CUR o SEEK_END).
 bool sis_situa_flujo(FILE* f, int64_t pos, int desde);
@@ -155,7 +161,8 @@ bool sis_crea_directorio(const std::string& ruta);
 // Crea la carpeta de la ruta y todas las que le faltan por encima. Si falla no deja ninguna de
 // las que creo, y errno dice la causa (ENOTDIR: hay otra cosa en medio del camino).
 bool sis_crea_directorios(const std::string& ruta);
-bool sis_borra(const std::string& ruta); // un fichero
+bool sis_borra(const std::string& ruta);            // un fichero
+bool sis_borra_directorio(const std::string& ruta); // uno vacio
 bool sis_renombra(const std::string& antigua, const std::string& nueva);
 std::string sis_ruta_real(const std::string& ruta); // absoluta, sin enlaces; "" si no existe
 bool sis_es_absoluta(const std::string& ruta);
@@ -198,6 +205,8 @@ struct DuenoCerrojo {
 // CERROJO_OCUPADO, dueno dice quien lo tiene.
 ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string& quien, Cerrojo& c,
                                   DuenoCerrojo& dueno);
+// Lo suelta antes de acabar (una orden que solo lo quiere un momento).
+void sis_suelta_cerrojo(Cerrojo& c);
 
 // ---- Procesos ----
 

@@ -355,6 +355,27 @@ void sis_suelta_proyeccion(char* mapa, int64_t longitud) {
     UnmapViewOfFile(mapa);
 }
 
+char* sis_proyecta_copia(int fd, int64_t longitud) {
+    if (longitud <= 0 || uint64_t(longitud) > SIZE_MAX) return nullptr;
+    HANDLE m =
+        CreateFileMappingW(handle_de(fd), nullptr, PAGE_WRITECOPY, DWORD(uint64_t(longitud) >> 32),
+                           DWORD(uint64_t(longitud) & 0xffffffffu), nullptr);
+    if (!m) {
+        pon_errno();
+        return nullptr;
+    }
+    void* v = MapViewOfFile(m, FILE_MAP_COPY, 0, 0, size_t(longitud));
+    CloseHandle(m);
+    if (!v) pon_errno();
+    return static_cast<char*>(v);
+}
+
+bool sis_clona(int, int) {
+    // La clonacion de bloques de ReFS no se usa: se copian los bytes.
+    errno = ENOTSUP;
+    return false;
+}
+
 bool sis_situa_flujo(FILE* f, int64_t pos, int desde) {
     return _fseeki64(f, pos, desde) == 0;
 }
@@ -865,6 +886,12 @@ bool sis_borra(const std::string& ruta) {
     return false;
 }
 
+bool sis_borra_directorio(const std::string& ruta) {
+    if (RemoveDirectoryW(ancho(ruta).c_str())) return true;
+    pon_errno();
+    return false;
+}
+
 bool sis_renombra(const std::string& antigua, const std::string& nueva) {
     // Como rename de POSIX: el nombre nuevo se reemplaza si existe, y el cambio queda en el
     // disco al volver.
@@ -1039,6 +1066,11 @@ ResultadoCerrojo sis_toma_cerrojo(const std::string& fichero, const std::string&
     }
     c.fd = fd;
     return CERROJO_TOMADO;
+}
+
+void sis_suelta_cerrojo(Cerrojo& c) {
+    if (c.fd >= 0) _close(c.fd);
+    c.fd = -1;
 }
 
 // ---- Procesos ----

@@ -32,19 +32,22 @@ TEST(PasosAlDisco, SoloLosCamposCambiados) {
     cortes::Partida p;
     cortes::HazPartida(p, {4, 2, 7});
     ASSERT_TRUE(p.bien);
-    // Entrar en la ficha y salir: lo que cueste eso es la base.
+    // Entrar en la ficha y salir: lo que cueste eso es la base; un campo cambiado, lo que cuesta
+    // guardar un cambio (con su diario).
     long base = Pasos(p, "key Enter\nkey Esc\n");
     ASSERT_GE(base, 0);
+    long uno = Pasos(p, "key Enter\ntype X\nkey Enter\nkey Esc\n");
+    ASSERT_GT(uno, base);
     const struct {
         const char* que;
         std::string guion;
-        long mas;
+        long pasos;
     } casos[] = {
-        {"cinco campos sin cambios", cortes::Teclas("Enter", 5), 0},
-        {"uno cambiado entre cinco", "type X\n" + cortes::Teclas("Enter", 5), 1},
+        {"cinco campos sin cambios", cortes::Teclas("Enter", 5), base},
+        {"uno cambiado entre cinco", "type X\n" + cortes::Teclas("Enter", 5), uno},
         {"dos fichas, una cambiada",
-         cortes::Teclas("Enter", 3) + "key Down\ntype Z\n" + cortes::Teclas("Enter", 3), 1},
+         cortes::Teclas("Enter", 3) + "key Down\ntype Z\n" + cortes::Teclas("Enter", 3), uno},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(base + c.mas, Pasos(p, "key Enter\n" + c.guion + "key Esc\n")) << c.que;
+        EXPECT_EQ(c.pasos, Pasos(p, "key Enter\n" + c.guion + "key Esc\n")) << c.que;
 }

@@ -36,7 +36,7 @@ TEST(LectorAjustes, CadaLineaConSuNumeroDeVerdad) {
          "alumnos.conf, línea 5: la sección [Papel] está repetida: ya estaba en la línea 1"},
         {"[etiquetas]\ninicial = 9\n[impresora]\n",
          "alumnos.conf, línea 3: no hay ninguna sección [impresora]: las hay [papel], "
-         "[etiquetas], [acreedor] y [remesa]"},
+         "[etiquetas], [acreedor], [remesa] y [copias]"},
         {"[etiquetas]\ninicial = 3\nzona = 1\n",
          "alumnos.conf, línea 3: en [etiquetas] solo hay las claves plantilla e inicial"},
         // Numeros solo en decimal.

@@ -192,6 +192,24 @@ int BDatos::Anula(const Header& antes, int code) {
     return Falla(code);
 }
 
+int BDatos::EmpiezaOperacion() {
+    Empieza();
+    if (rError == 1) return Falla(BD_SIN_FICHERO);
+    if (!bd_empieza(handle_BDatos)) return Falla(BD_POSICION);
+    return 0;
+}
+
+int BDatos::AcabaOperacion(bool confirma) {
+    Empieza();
+    if (rError == 1) return Falla(BD_SIN_FICHERO);
+    if (confirma && bd_confirma(handle_BDatos)) return 0;
+    if (!confirma) bd_anula(handle_BDatos);
+    // Deshecha: la cabecera en memoria, la del fichero otra vez.
+    Header h;
+    if (bd_lee(handle_BDatos, &h, sizeof h, 0)) BDatosHeader = h;
+    return confirma ? Falla(BD_POSICION) : 0;
+}
+
 long BDatos::Registros() {
     return BDatosHeader.NRegistros;
 }

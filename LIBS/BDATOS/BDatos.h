@@ -99,6 +99,11 @@ class BDatos {
     // Anade al final los cuantos registros de siguiente en una sola operacion: al volver con 0
     // estan todos en el disco; si falla o se deja, el fichero queda con los registros de antes.
     int AnadeLote(FuenteLote siguiente, void* dato, long cuantos);
+    // Varias escrituras como una sola operacion, entera o nada: lo que se haga entre
+    // EmpiezaOperacion y AcabaOperacion(true) llega al disco de una vez (un diario, no uno por
+    // escritura); AcabaOperacion(false), o un fallo dentro, deja el fichero como estaba.
+    int EmpiezaOperacion();
+    int AcabaOperacion(bool confirma);
 
   private:
     int handle_BDatos;   // descriptor del fichero abierto, -1 sin el

@@ -379,9 +379,9 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     }
 
     // Los dos ficheros enteros con su nombre de paso; despues los mandatos nuevos en sus
-    // fichas; y solo entonces los ficheros en su sitio. Un fallo a medias deja, como mucho,
-    // mandatos guardados que la siguiente remesa usara: nunca una remesa con mandatos que el
-    // registro no tiene.
+    // fichas, todos en una operacion; y solo entonces los ficheros en su sitio. Un fallo a
+    // medias deja, como mucho, mandatos guardados que la siguiente remesa usara: nunca una
+    // remesa con mandatos que el registro no tiene.
     Salida sx, st;
     std::string error;
     if (!salida_crea(sx, r.ruta_xml, nullptr, m, error) ||
@@ -390,7 +390,13 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
         salida_deshace(st);
         return mal(error + "; no se ha escrito nada");
     }
-    long guardados = 0;
+    // Todos los mandatos nuevos, una sola operacion del registro: todos o ninguno.
+    if (!nuevas.empty() && bd.EmpiezaOperacion() != 0) {
+        salida_deshace(sx);
+        salida_deshace(st);
+        return mal("no se pudieron guardar los mandatos nuevos: " + cp850_a_utf8(bd.cError) +
+                   "; no se ha escrito la remesa");
+    }
     for (const Nuevo& f : nuevas) {
         BloqueAmpliacion b;
         bool bien = bd.LeeReg(&reg, f.posicion - 1) == 0;
@@ -402,15 +408,20 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
                    bd.EscribeReg(&reg, f.posicion - 1) == 0;
         }
         if (!bien) {
+            std::string causa = cp850_a_utf8(bd.cError);
+            bd.AcabaOperacion(false);
             salida_deshace(sx);
             salida_deshace(st);
             return mal("no se pudo guardar el mandato de la ficha " + std::to_string(f.posicion) +
-                       ": " + cp850_a_utf8(bd.cError) + "; se guardaron " +
-                       std::to_string(guardados) + " mandatos nuevos de " +
-                       std::to_string(nuevas.size()) +
-                       " (la próxima remesa los usa) y no se ha escrito la remesa");
+                       ": " + causa +
+                       "; no se ha guardado ningún mandato nuevo ni se ha escrito la remesa");
         }
-        guardados++;
+    }
+    if (!nuevas.empty() && bd.AcabaOperacion(true) != 0) {
+        salida_deshace(sx);
+        salida_deshace(st);
+        return mal("no se pudieron guardar los mandatos nuevos: " + cp850_a_utf8(bd.cError) +
+                   "; no se ha guardado ninguno ni se ha escrito la remesa");
     }
     if (!salida_pon(sx, error) || !salida_pon(st, error)) {
         salida_deshace(sx);

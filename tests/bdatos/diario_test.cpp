@@ -216,6 +216,9 @@ std::string dia_lejano() {
 
 } // namespace
 
+// Enlaces simbolicos de POSIX: Wine no los muestra como tales (y crearlos en Windows pide
+// permisos que un usuario no tiene).
+#ifndef _WIN32
 TEST(Diario, LasCopiasNoSiguenEnlacesPlantados) {
     namespace fs = std::filesystem;
     DirPrueba dir;
@@ -242,3 +245,4 @@ TEST(Diario, LasCopiasNoSiguenEnlacesPlantados) {
     EXPECT_TRUE(fs::exists(fs::u8path(dir / "copias/2027-06-01/diario.dbf")));
     EXPECT_TRUE(fs::exists(fs::u8path(dir / "fuera/2027-01-01/suyo.txt")));
 }
+#endif

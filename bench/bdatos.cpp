@@ -202,18 +202,24 @@ void BM_EscribeRegSinCambios(benchmark::State& estado) {
 }
 BENCHMARK(BM_EscribeRegSinCambios)->Unit(benchmark::kMicrosecond);
 
-void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
-    copia(plantilla(N, false), "inserta.dbf");
+// Insertar en la posicion 0 de un registro de n fichas (y quitar la ultima fuera de la medida,
+// para seguir con n).
+void inserta_en_cero(benchmark::State& estado, long n, bool al_disco, const char* nombre) {
+    copia(plantilla(n, false), nombre);
     PasoAlDisco paso(al_disco);
     BDatos bd;
-    bd.AbrirReg(ruta_dos("inserta.dbf").c_str(), S);
+    bd.AbrirReg(ruta_dos(nombre).c_str(), S);
     std::vector<char> r(S, 'x');
     for (auto _ : estado) {
         if (bd.InsReg(r.data(), 0, 0)) estado.SkipWithError("InsReg");
         estado.PauseTiming();
-        bd.DelReg(bd.Registros() - 1); // barato: deja otra vez 100.000 vivos
+        bd.DelReg(bd.Registros() - 1); // barato: deja otra vez n vivos
         estado.ResumeTiming();
     }
+}
+
+void BM_InsertaEnCero(benchmark::State& estado, bool al_disco) {
+    inserta_en_cero(estado, N, al_disco, "inserta.dbf");
 }
 BENCHMARK_CAPTURE(BM_InsertaEnCero, con_disco, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InsertaEnCero, sin_disco, false)->Unit(benchmark::kMillisecond);
@@ -221,18 +227,7 @@ BENCHMARK_CAPTURE(BM_InsertaEnCero, sin_disco, false)->Unit(benchmark::kMillisec
 // Lo mismo segun el tamano del registro: cada entrada de indice de detras se mueve (el formato
 // las tiene entre los registros), asi que crece con el numero de registros.
 void BM_InsertaEnCeroPorTamano(benchmark::State& estado, bool al_disco) {
-    long n = estado.range(0);
-    copia(plantilla(n, false), "inserta-tam.dbf");
-    PasoAlDisco paso(al_disco);
-    BDatos bd;
-    bd.AbrirReg(ruta_dos("inserta-tam.dbf").c_str(), S);
-    std::vector<char> r(S, 'x');
-    for (auto _ : estado) {
-        if (bd.InsReg(r.data(), 0, 0)) estado.SkipWithError("InsReg");
-        estado.PauseTiming();
-        bd.DelReg(bd.Registros() - 1);
-        estado.ResumeTiming();
-    }
+    inserta_en_cero(estado, (long)estado.range(0), al_disco, "inserta-tam.dbf");
 }
 BENCHMARK_CAPTURE(BM_InsertaEnCeroPorTamano, con_disco, true)
     ->Arg(10000)

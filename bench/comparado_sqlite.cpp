@@ -76,8 +76,7 @@ int main() {
     sqlite3* db = nullptr;
     if (sqlite3_open((dir + "/datos/alum.sqlite").c_str(), &db) != SQLITE_OK) return 1;
     sql(db, "PRAGMA synchronous=OFF");
-    sql(db, "CREATE TABLE alum (pos INTEGER NOT NULL, nombre BLOB, datos BLOB)");
-    sql(db, "CREATE UNIQUE INDEX alum_pos ON alum(pos)");
+    sql_crea_tabla(db);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO alum VALUES (?, ?, ?)", -1, &ins, nullptr);
     t0 = reloj::now();
@@ -105,23 +104,11 @@ int main() {
     sqlite3_finalize(lee);
     t0 = reloj::now();
     for (long i = 0; i < BORRADOS; i++) {
-        sql(db, "BEGIN");
-        sql(db, "DELETE FROM alum WHERE pos = 0");
-        // Las posiciones logicas corren una, como en el registro (en dos pasos por el indice
-        // unico).
-        sql(db, "UPDATE alum SET pos = -pos WHERE pos > 0");
-        sql(db, "UPDATE alum SET pos = -pos - 1 WHERE pos < 0");
-        sql(db, "COMMIT");
+        sql_borra_primera(db);
     }
     double s_borra = segundos_desde(t0) / BORRADOS;
     t0 = reloj::now();
-    sql(db, "BEGIN");
-    sql(db, "CREATE TABLE orden AS SELECT row_number() OVER (ORDER BY nombre, pos) - 1 AS pos, "
-            "nombre, datos FROM alum");
-    sql(db, "DROP TABLE alum");
-    sql(db, "ALTER TABLE orden RENAME TO alum");
-    sql(db, "CREATE UNIQUE INDEX alum_pos ON alum(pos)");
-    sql(db, "COMMIT");
+    sql_ordena_por_nombre(db);
     double s_ordena = segundos_desde(t0);
     sqlite3_close(db);
 

@@ -143,8 +143,7 @@ int main() {
     if (sqlite3_open((dir + "/datos/alum.sqlite").c_str(), &db) != SQLITE_OK) return 1;
     sql(db, "PRAGMA journal_mode=DELETE");
     sql(db, "PRAGMA synchronous=FULL");
-    sql(db, "CREATE TABLE alum (pos INTEGER NOT NULL, nombre BLOB, datos BLOB)");
-    sql(db, "CREATE UNIQUE INDEX alum_pos ON alum(pos)");
+    sql_crea_tabla(db);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO alum VALUES (?, ?, ?)", -1, &ins, nullptr);
     sql(db, "BEGIN");
@@ -189,21 +188,11 @@ int main() {
     sqlite3_finalize(ins);
     t0 = reloj::now();
     for (int i = 0; i < MOVIDOS; i++) {
-        sql(db, "BEGIN");
-        sql(db, "DELETE FROM alum WHERE pos = 0");
-        sql(db, "UPDATE alum SET pos = -pos WHERE pos > 0");
-        sql(db, "UPDATE alum SET pos = -pos - 1 WHERE pos < 0");
-        sql(db, "COMMIT");
+        sql_borra_primera(db);
     }
     filas[2].sqlite = segundos_desde(t0) / MOVIDOS;
     t0 = reloj::now();
-    sql(db, "BEGIN");
-    sql(db, "CREATE TABLE orden AS SELECT row_number() OVER (ORDER BY nombre, pos) - 1 AS pos, "
-            "nombre, datos FROM alum");
-    sql(db, "DROP TABLE alum");
-    sql(db, "ALTER TABLE orden RENAME TO alum");
-    sql(db, "CREATE UNIQUE INDEX alum_pos ON alum(pos)");
-    sql(db, "COMMIT");
+    sql_ordena_por_nombre(db);
     filas[3].sqlite = segundos_desde(t0);
     // La copia: la base entera a otra, durable.
     t0 = reloj::now();

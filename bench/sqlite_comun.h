@@ -42,4 +42,31 @@ int compara_nombre(const void* a, const void* b) {
     return strncmp(x->Nombre, y->Nombre, sizeof x->Nombre);
 }
 
+// Lo mismo que el registro en SQLite: la tabla alum (pos, nombre, datos) con su indice unico.
+void sql_crea_tabla(sqlite3* db) {
+    sql(db, "CREATE TABLE alum (pos INTEGER NOT NULL, nombre BLOB, datos BLOB)");
+    sql(db, "CREATE UNIQUE INDEX alum_pos ON alum(pos)");
+}
+
+// Borra la fila de la posicion 0 y las demas corren una, como en el registro (en dos pasos por
+// el indice unico); una transaccion.
+void sql_borra_primera(sqlite3* db) {
+    sql(db, "BEGIN");
+    sql(db, "DELETE FROM alum WHERE pos = 0");
+    sql(db, "UPDATE alum SET pos = -pos WHERE pos > 0");
+    sql(db, "UPDATE alum SET pos = -pos - 1 WHERE pos < 0");
+    sql(db, "COMMIT");
+}
+
+// Ordena por nombre como SortReg: las posiciones nuevas, en una tabla nueva; una transaccion.
+void sql_ordena_por_nombre(sqlite3* db) {
+    sql(db, "BEGIN");
+    sql(db, "CREATE TABLE orden AS SELECT row_number() OVER (ORDER BY nombre, pos) - 1 AS pos, "
+            "nombre, datos FROM alum");
+    sql(db, "DROP TABLE alum");
+    sql(db, "ALTER TABLE orden RENAME TO alum");
+    sql(db, "CREATE UNIQUE INDEX alum_pos ON alum(pos)");
+    sql(db, "COMMIT");
+}
+
 } // namespace

@@ -43,10 +43,6 @@ bool texto_mensaje(const std::string& v, size_t maximo, const char* que, std::st
 
 } // namespace
 
-bool sepa_es_seccion(const std::string& seccion) {
-    return seccion == "acreedor" || seccion == "remesa";
-}
-
 bool importe_de(const std::string& texto, int64_t& centimos) {
     std::string t = recorta(texto);
     int64_t euros = 0, cent = 0;

@@ -22,7 +22,6 @@ struct AjustesSepa {
 // Los de la sesion: los llena la lectura de alumnos.conf (los deja como al empezar antes).
 extern AjustesSepa ajustes_sepa;
 
-bool sepa_es_seccion(const std::string& seccion); // "acreedor" o "remesa", en minusculas
 // Una clave de esas secciones (seccion y clave en minusculas; valor en UTF-8). false con el
 // motivo si la clave no existe o el valor no vale.
 bool sepa_pon_clave(AjustesSepa& a, const std::string& seccion, const std::string& clave,

@@ -59,11 +59,6 @@ std::string lista_secciones(const std::vector<SeccionAjustes>& s) {
     return enumera(v);
 }
 
-std::vector<SeccionAjustes>& registradas() {
-    static std::vector<SeccionAjustes> v;
-    return v;
-}
-
 struct Estado {
     const std::vector<SeccionAjustes>* secciones;
     const SeccionAjustes* actual = nullptr;
@@ -149,15 +144,6 @@ std::string linea_de(Estado& e, const std::string& ruta, int n, std::string s, i
 }
 
 } // namespace
-
-bool ajustes_registra(const SeccionAjustes& s) {
-    registradas().push_back(s);
-    return true;
-}
-
-const std::vector<SeccionAjustes>& ajustes_registradas(void) {
-    return registradas();
-}
 
 bool ajustes_lee_texto(const std::string& texto, const std::string& ruta,
                        const std::vector<SeccionAjustes>& secciones, std::string& error) {

@@ -2,8 +2,8 @@
 // [seccion], clave = valor (o clave: valor) y comentarios que empiezan por ; o # (y, tras un
 // blanco, un ; hasta el final de la linea). Estricto: cada linea es una linea (una sangrada no
 // sigue a la anterior), como mucho 4096 bytes, ninguna seccion ni clave dos veces, y una seccion o
-// una clave que no se conoce es un error. Cada seccion es una tabla de sus claves; una seccion
-// nueva se da de alta con ajustes_registra desde su propio fichero.
+// una clave que no se conoce es un error. Cada seccion es una tabla de sus claves; quien lee da
+// las secciones que conoce (las de alumnos.conf, en papel_lee_configuracion).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -25,11 +25,6 @@ struct SeccionAjustes {
     size_t n;
     void* destino = nullptr;
 };
-
-// Las secciones de otros modulos, dadas de alta una vez (se puede usar para iniciar una
-// variable: devuelve true). Las lee papel_lee_configuracion junto a [papel] y [etiquetas].
-bool ajustes_registra(const SeccionAjustes& s);
-const std::vector<SeccionAjustes>& ajustes_registradas(void);
 
 // Lee el texto de un fichero de ajustes con las secciones dadas. false con "RUTA, línea N:
 // motivo" en error, en la primera linea que no vale (no se sigue).

@@ -111,7 +111,7 @@ bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::stri
     // Las domiciliaciones: sus claves las comprueba LIBS/SEPA; lo que cuadra entre ellas, al
     // acabar el fichero.
     ajustes_sepa = AjustesSepa();
-    std::vector<SeccionAjustes> secciones = {
+    const std::vector<SeccionAjustes> secciones = {
         {"papel", CLAVES_PAPEL, sizeof CLAVES_PAPEL / sizeof CLAVES_PAPEL[0], &a},
         {"etiquetas", CLAVES_ETIQUETAS, sizeof CLAVES_ETIQUETAS / sizeof CLAVES_ETIQUETAS[0], &a},
         {"acreedor", CLAVES_ACREEDOR, sizeof CLAVES_ACREEDOR / sizeof CLAVES_ACREEDOR[0],
@@ -119,8 +119,6 @@ bool papel_lee_configuracion(const std::string& ruta, AjustesPapel& a, std::stri
         {"remesa", CLAVES_REMESA, sizeof CLAVES_REMESA / sizeof CLAVES_REMESA[0], &ajustes_sepa},
         {"copias", CLAVES_COPIAS, sizeof CLAVES_COPIAS / sizeof CLAVES_COPIAS[0], &a},
     };
-    for (const SeccionAjustes& s : ajustes_registradas())
-        secciones.push_back(s);
     if (!ajustes_lee_fichero(ruta, secciones, error)) return false;
     std::string motivo;
     if (!sepa_comprueba_lectura(ajustes_sepa, motivo)) {

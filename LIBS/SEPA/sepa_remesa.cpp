@@ -383,20 +383,19 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
     // medias deja, como mucho, mandatos guardados que la siguiente remesa usara: nunca una
     // remesa con mandatos que el registro no tiene.
     Salida sx, st;
+    auto deshaz = [&](const std::string& m) {
+        salida_deshace(sx);
+        salida_deshace(st);
+        return mal(m);
+    };
     std::string error;
     if (!salida_crea(sx, r.ruta_xml, nullptr, m, error) ||
-        !salida_crea(st, r.ruta_txt, &r.texto, m, error)) {
-        salida_deshace(sx);
-        salida_deshace(st);
-        return mal(error + "; no se ha escrito nada");
-    }
+        !salida_crea(st, r.ruta_txt, &r.texto, m, error))
+        return deshaz(error + "; no se ha escrito nada");
     // Todos los mandatos nuevos, una sola operacion del registro: todos o ninguno.
-    if (!nuevas.empty() && bd.EmpiezaOperacion() != 0) {
-        salida_deshace(sx);
-        salida_deshace(st);
-        return mal("no se pudieron guardar los mandatos nuevos: " + cp850_a_utf8(bd.cError) +
-                   "; no se ha escrito la remesa");
-    }
+    if (!nuevas.empty() && bd.EmpiezaOperacion() != 0)
+        return deshaz("no se pudieron guardar los mandatos nuevos: " + cp850_a_utf8(bd.cError) +
+                      "; no se ha escrito la remesa");
     for (const Nuevo& f : nuevas) {
         BloqueAmpliacion b;
         bool bien = bd.LeeReg(&reg, f.posicion - 1) == 0;
@@ -410,24 +409,15 @@ InformeRemesa remesa_escribe(BDatos& bd, const AjustesSepa& ajustes, const Petic
         if (!bien) {
             std::string causa = cp850_a_utf8(bd.cError);
             bd.AcabaOperacion(false);
-            salida_deshace(sx);
-            salida_deshace(st);
-            return mal("no se pudo guardar el mandato de la ficha " + std::to_string(f.posicion) +
-                       ": " + causa +
-                       "; no se ha guardado ningún mandato nuevo ni se ha escrito la remesa");
+            return deshaz("no se pudo guardar el mandato de la ficha " +
+                          std::to_string(f.posicion) + ": " + causa +
+                          "; no se ha guardado ningún mandato nuevo ni se ha escrito la remesa");
         }
     }
-    if (!nuevas.empty() && bd.AcabaOperacion(true) != 0) {
-        salida_deshace(sx);
-        salida_deshace(st);
-        return mal("no se pudieron guardar los mandatos nuevos: " + cp850_a_utf8(bd.cError) +
-                   "; no se ha guardado ninguno ni se ha escrito la remesa");
-    }
-    if (!salida_pon(sx, error) || !salida_pon(st, error)) {
-        salida_deshace(sx);
-        salida_deshace(st);
-        return mal(error);
-    }
+    if (!nuevas.empty() && bd.AcabaOperacion(true) != 0)
+        return deshaz("no se pudieron guardar los mandatos nuevos: " + cp850_a_utf8(bd.cError) +
+                      "; no se ha guardado ninguno ni se ha escrito la remesa");
+    if (!salida_pon(sx, error) || !salida_pon(st, error)) return deshaz(error);
     if (!sis_sincroniza_directorio(sx.raiz))
         r.aviso = "el directorio de " + r.ruta_xml +
                   " no se pudo llevar al disco: " + sis_texto_error(errno);
